@@ -1,0 +1,62 @@
+#include "common/text/stored_name.h"
+
+#include "common/core/core_error.h"
+#include "common/text/cp1251.h"
+
+#include <QStringDecoder>
+
+std::vector<std::uint8_t> StoredNameBytes(const QString& bareName)
+{
+    std::vector<std::uint8_t> out;
+    out.reserve(static_cast<std::size_t>(bareName.size()));
+    for (QChar c : bareName) {
+        const int b = CharToCp1251(c.unicode());
+        if (b < 0) {
+            const QByteArray utf8 = bareName.toUtf8();
+            return {utf8.begin(), utf8.end()};
+        }
+        out.push_back(static_cast<std::uint8_t>(b));
+    }
+    return out;
+}
+
+QString StoredNameText(std::span<const std::uint8_t> bytes)
+{
+    bool multiByte = false;
+    for (std::uint8_t b : bytes)
+        multiByte = multiByte || b >= 0x80;
+    if (multiByte) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8.decode(QByteArrayView(reinterpret_cast<const char*>(bytes.data()),
+                                                        static_cast<qsizetype>(bytes.size())));
+        if (!utf8.hasError())
+            return text;
+    }
+    QString text;
+    text.reserve(static_cast<qsizetype>(bytes.size()));
+    for (std::uint8_t b : bytes)
+        text.append(Cp1251ToChar(b));
+    return text;
+}
+
+QString LastNameComponent(const QString& storedName)
+{
+    qsizetype cut = -1;
+    for (qsizetype i = 0; i < storedName.size(); ++i) {
+        const QChar c = storedName.at(i);
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':'))
+            cut = i;
+    }
+    return storedName.mid(cut + 1);
+}
+
+QString SafeOutputName(const QString& storedName)
+{
+    const QString name = LastNameComponent(storedName);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        throw CoreError(QStringLiteral("В упакованном файле записано недопустимое имя файла \"%1\". "
+                                       "Файл не распакован.")
+                            .arg(storedName)
+                            .toStdString());
+    return name;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// File names stored in the headers of packed files.
+
+#include <QString>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// The bytes to store for a bare file name: its Windows-1251 bytes when every character is
+// representable (files stay readable by the original programs), else its UTF-8 bytes, so
+// that no name is lost.
+std::vector<std::uint8_t> StoredNameBytes(const QString& bareName);
+
+// A stored name read back: UTF-8 when the bytes are valid UTF-8 holding at least one
+// multi-byte sequence, else Windows-1251.
+QString StoredNameText(std::span<const std::uint8_t> bytes);
+
+// The part of a stored name after its last "/", "\" or ":", so that a packed file can
+// never write outside the folder it is unpacked into.
+QString LastNameComponent(const QString& storedName);
+
+// LastNameComponent, refused with CoreError when the result is empty, "." or "..": such a
+// name leaves nothing safe to write under.
+QString SafeOutputName(const QString& storedName);
