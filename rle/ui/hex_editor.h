@@ -8,9 +8,11 @@
 
 #include <QAbstractScrollArea>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
+class HexByteModel;
 class QKeyEvent;
 
 class HexEditor : public QAbstractScrollArea {
@@ -39,4 +41,12 @@ signals:
     void keyUp(QKeyEvent* event);
     // Any change of the bytes (edit, undo, redo, setData, appendBytes).
     void dataChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    std::unique_ptr<HexByteModel> model_;
+    bool insertMode_ = false;
 };
