@@ -1,0 +1,128 @@
+#include "huffman/core/bit_io.h"
+
+#include "common/core/core_error.h"
+#include "huffman/core/bits.h"
+
+#include <algorithm>
+#include <limits>
+
+BitWriter::BitWriter(PackedBits& out) : out_(out)
+{
+    // Take a partial last byte back into the accumulator so that new bits follow it directly.
+    byteCount_ = out.bitCount >> 3;
+    accBits_ = static_cast<int>(out.bitCount & 7);
+    if (accBits_ != 0)
+        acc_ = std::uint64_t{out.bytes[static_cast<std::size_t>(byteCount_)]} << 56;
+}
+
+BitWriter::~BitWriter()
+{
+    Finish();
+}
+
+void BitWriter::Grow()
+{
+    const std::size_t need = static_cast<std::size_t>(byteCount_) + 8;
+    out_.bytes.resize(std::max({need, out_.bytes.size() * 2, std::size_t{4096}}));
+}
+
+void BitWriter::WriteText(std::string_view bits)
+{
+    std::size_t i = 0;
+    while (i < bits.size()) {
+        const std::size_t n = std::min<std::size_t>(kMaxWrite, bits.size() - i);
+        std::uint64_t value = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            const char c = bits[i + k];
+            if (c != '0' && c != '1') {
+                Write(value, static_cast<int>(k));
+                throw CoreError(kNotABitMessage);
+            }
+            value = value << 1 | static_cast<std::uint64_t>(c - '0');
+        }
+        Write(value, static_cast<int>(n));
+        i += n;
+    }
+}
+
+void BitWriter::Finish()
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    const std::int64_t total = BitCount();
+    const auto size = static_cast<std::size_t>((total + 7) / 8);
+    out_.bytes.resize(size);
+    if (accBits_ != 0)
+        out_.bytes[static_cast<std::size_t>(byteCount_)] = static_cast<std::uint8_t>(acc_ >> 56);
+    out_.bitCount = total;
+}
+
+std::uint64_t BitReader::TailWord() const
+{
+    // Fewer than 64 bits remain: assemble the bytes that exist and let zeros follow.
+    const std::int64_t byte = pos_ >> 3;
+    const std::int64_t end = (bitCount_ + 7) >> 3;
+    std::uint64_t word = 0;
+    for (int i = 0; i < 8; ++i) {
+        word <<= 8;
+        if (byte + i < end)
+            word |= data_[byte + i];
+    }
+    // Bits past bitCount_ in the last byte are 0 by the PackedBits invariant; clear them anyway
+    // for a raw buffer.
+    const std::int64_t validFromWordStart = bitCount_ - byte * 8;
+    if (validFromWordStart < 64)
+        word &= validFromWordStart <= 0 ? 0 : ~std::uint64_t{0} << (64 - validFromWordStart);
+    return word;
+}
+
+PackedBits PackBitString(std::string_view bits)
+{
+    PackedBits packed;
+    packed.bytes.reserve(bits.size() / 8 + 8);
+    BitWriter writer(packed);
+    writer.WriteText(bits);
+    writer.Finish();
+    return packed;
+}
+
+std::string BitString(const PackedBits& bits)
+{
+    std::string text(static_cast<std::size_t>(bits.bitCount), '0');
+    for (std::int64_t i = 0; i < bits.bitCount; ++i)
+        if ((bits.bytes[static_cast<std::size_t>(i >> 3)] >> (7 - (i & 7))) & 1u)
+            text[static_cast<std::size_t>(i)] = '1';
+    return text;
+}
+
+void WritePackedBitBlock(MemoryStream& stream, const PackedBits& bits)
+{
+    if (bits.bitCount > std::numeric_limits<std::int32_t>::max())
+        throw CoreError(kBlockTooLongMessage);
+    WriteInt32LE(stream, static_cast<std::int32_t>(bits.bitCount));
+    WriteBytes(stream, bits.bytes);
+}
+
+PackedBits ReadPackedBitBlock(MemoryStream& stream)
+{
+    const std::int64_t start = stream.position;
+    std::int32_t count = 0;
+    if (!ReadInt32LE(stream, count))
+        throw CoreError(kDataCutShortMessage);
+    PackedBits bits;
+    if (count <= 0)
+        return bits;
+    const std::int64_t byteCount = (std::int64_t{count} + 7) / 8;
+    if (byteCount > stream.Remaining()) {
+        stream.position = start;
+        throw CoreError(kDataCutShortMessage);
+    }
+    const auto* first = stream.bytes.data() + stream.position;
+    bits.bytes.assign(first, first + byteCount);
+    bits.bitCount = count;
+    if (count % 8 != 0)
+        bits.bytes.back() &= static_cast<std::uint8_t>(0xFF00u >> (count % 8));
+    stream.position += byteCount;
+    return bits;
+}
