@@ -23,6 +23,7 @@ void HexByteModel::reset(std::span<const std::uint8_t> bytes)
     marks_.assign(bytes_.size(), 0);
     steps_.clear();
     done_ = 0;
+    lastStepOpen_ = false;
 }
 
 HexByteModel::Change HexByteModel::replace(std::int64_t pos, std::int64_t count,
@@ -46,7 +47,7 @@ HexByteModel::Change HexByteModel::replace(std::int64_t pos, std::int64_t count,
     if (altersNothing)
         return {pos, 0, 0};
 
-    Step* last = done_ > 0 && done_ == steps_.size() ? &steps_.back() : nullptr;
+    Step* last = lastStepOpen_ ? &steps_.back() : nullptr;
     const bool merge = mergeWithLast && last && count == inserted && pos >= last->pos &&
                        pos + count <= last->pos + static_cast<std::int64_t>(last->newBytes.size());
     if (merge) {
@@ -57,6 +58,7 @@ HexByteModel::Change HexByteModel::replace(std::int64_t pos, std::int64_t count,
         steps_.resize(done_);
         steps_.push_back({pos, Slice(bytes_, pos, count), Slice(marks_, pos, count), newBytes, newMarks});
         done_ = steps_.size();
+        lastStepOpen_ = true;
     }
     splice(pos, count, newBytes, newMarks);
     return {pos, count, inserted};
@@ -72,6 +74,7 @@ HexByteModel::Change HexByteModel::undo()
 {
     if (!canUndo())
         return {};
+    lastStepOpen_ = false;
     const Step& s = steps_[--done_];
     const auto removed = static_cast<std::int64_t>(s.newBytes.size());
     splice(s.pos, removed, s.oldBytes, s.oldMarks);
@@ -82,6 +85,7 @@ HexByteModel::Change HexByteModel::redo()
 {
     if (!canRedo())
         return {};
+    lastStepOpen_ = false;
     const Step& s = steps_[done_++];
     const auto removed = static_cast<std::int64_t>(s.oldBytes.size());
     splice(s.pos, removed, s.newBytes, s.newMarks);

@@ -41,9 +41,9 @@ public:
     // The one update path: the `count` bytes at `pos` give way to `bytes`. Records one undo
     // step and drops the redo history. With mergeWithLast, the change joins the last undo
     // step instead (so the second nibble of a typed byte is not a step of its own), provided
-    // that step is still the newest and its new bytes cover [pos, pos + count) with
-    // bytes.size() == count; otherwise a new step is recorded. A change that alters nothing
-    // (no bytes removed or inserted) records no step.
+    // that step was recorded by the previous replace (no undo, redo or reset since) and its
+    // new bytes cover [pos, pos + count) with bytes.size() == count; otherwise a new step is
+    // recorded. A change that alters neither bytes nor marks records no step.
     Change replace(std::int64_t pos, std::int64_t count, std::span<const std::uint8_t> bytes,
                    bool mergeWithLast = false);
 
@@ -75,4 +75,5 @@ private:
     std::vector<std::uint8_t> marks_;  // one per byte: 1 = changed since reset()
     std::vector<Step> steps_;          // steps_[0, done_) can be undone, the rest redone
     std::size_t done_ = 0;
+    bool lastStepOpen_ = false;  // steps_.back() was made by replace and may take a merge
 };
