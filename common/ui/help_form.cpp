@@ -1,0 +1,50 @@
+#include "common/ui/help_form.h"
+
+#include "common/ui/zq_hide_rich_edit.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+// The designed outer size is 772 × 496; with a usual frame and title bar that leaves this
+// much inside.
+constexpr int kClientWidth = 756;
+constexpr int kClientHeight = 458;
+
+}  // namespace
+
+THelpForm::THelpForm(const QString& caption, QWidget* parent, const QString& resource)
+    : QDialog(parent), zqHideRichEdit1(new TzqHideRichEdit(this))
+{
+    setObjectName(QStringLiteral("HelpForm"));
+    setWindowTitle(caption);
+    zqHideRichEdit1->setObjectName(QStringLiteral("zqHideRichEdit1"));
+    zqHideRichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    zqHideRichEdit1->setSingleLine(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(zqHideRichEdit1);
+
+    resize(kClientWidth, kClientHeight);
+    // Centred on the screen once; after that the window stays where the user leaves it.
+    QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(kClientWidth / 2, kClientHeight / 2));
+    }
+
+    FormCreate(resource);
+}
+
+void THelpForm::FormCreate(const QString& resource)
+{
+    zqHideRichEdit1->clear();
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    zqHideRichEdit1->setHtml(QString::fromUtf8(file.readAll()));
+}

@@ -1,0 +1,32 @@
+#include "common/ui/run_command.h"
+
+#include "common/core/core_error.h"
+#include "common/ui/user_dialogs.h"
+
+#include <QString>
+#include <exception>
+#include <new>
+
+bool RunCommand(QWidget* window, UserDialogs& dialogs, const std::function<void()>& command)
+{
+    QString message;
+    try {
+        command();
+        return true;
+    } catch (const CoreError& e) {
+        message = QString::fromUtf8(e.what());
+    } catch (const std::bad_alloc&) {
+        message = QString::fromUtf8(kOutOfMemoryMessage);
+    } catch (const std::exception& e) {
+        message = QStringLiteral("Внутренняя ошибка программы: ") + QString::fromUtf8(e.what());
+    } catch (...) {
+        message = QStringLiteral("Внутренняя ошибка программы.");
+    }
+    // Shown outside the handler, so that the exception's memory is released first.
+    try {
+        dialogs.error(window, message);
+    } catch (...) {
+        // Nothing more can be reported; the window goes on.
+    }
+    return false;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The dialogs a window's commands talk to the user through: file choosers and message boxes
+// with one OK button. Windows hold a UserDialogs& and never call QFileDialog or QMessageBox
+// themselves, so window tests can answer every dialog from a script (scripted_dialogs.h).
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+// One entry of a file dialog's type list: the text shown, and the wildcard patterns it
+// selects, separated by ";" or spaces ("*.huf*").
+struct FileDialogFilter {
+    QString description;  // shown as it stands, e.g. "RLE-файлы (*.rle)"
+    QString pattern;      // e.g. "*.rle"
+};
+
+// Everything a file dialog shows and enforces.
+struct FileDialogSpec {
+    QString title;
+    QList<FileDialogFilter> filters;  // empty: every file is shown
+    int selectedFilter = 0;           // index into filters of the entry selected at start
+    QString defaultSuffix;            // without the point ("rle"); added to a name typed without one
+    QString folder;                   // start folder; empty: the dialog's own choice
+    QString fileName;                 // name proposed at start; empty: the name field is clear
+    bool fileMustExist = false;       // open dialogs: only an existing file can be chosen
+    bool overwritePrompt = false;     // save dialogs: ask before an existing file is chosen
+    bool refuseReadOnly = false;      // save dialogs: a read-only existing file is refused
+};
+
+class UserDialogs {
+public:
+    virtual ~UserDialogs() = default;
+
+    // The chosen file's absolute path, or an empty string when the user cancels.
+    virtual QString openFileName(QWidget* parent, const FileDialogSpec& spec) = 0;
+    // The chosen file's absolute path, or an empty string when the user cancels. With
+    // overwritePrompt set, a returned existing file is one the user agreed to replace.
+    virtual QString saveFileName(QWidget* parent, const FileDialogSpec& spec) = 0;
+
+    // Message boxes with one OK button; they return when the user has closed them. Lines of a
+    // longer text may be joined by "\n" or by "\r\n".
+    virtual void warning(QWidget* parent, const QString& text) = 0;      // a name is taken
+    virtual void information(QWidget* parent, const QString& text) = 0;  // a result
+    virtual void error(QWidget* parent, const QString& text) = 0;        // a command failed
+    // A box with no icon, titled with the application's name (the decoder's "Ошибка!").
+    virtual void plainMessage(QWidget* parent, const QString& text) = 0;
+};
+
+// The real dialogs: Qt's own (non-native) file dialog with Russian labels and a Russian
+// overwrite question, and QMessageBox. Texts are shown as plain text, never as markup.
+class QtUserDialogs final : public UserDialogs {
+public:
+    QString openFileName(QWidget* parent, const FileDialogSpec& spec) override;
+    QString saveFileName(QWidget* parent, const FileDialogSpec& spec) override;
+    void warning(QWidget* parent, const QString& text) override;
+    void information(QWidget* parent, const QString& text) override;
+    void error(QWidget* parent, const QString& text) override;
+    void plainMessage(QWidget* parent, const QString& text) override;
+};
+
+// Titles of the message boxes.
+inline const QString kWarningTitle = QStringLiteral("Предупреждение");
+inline const QString kInformationTitle = QStringLiteral("Информация");
+inline const QString kErrorTitle = QStringLiteral("Ошибка");
+
+// Where file dialogs start: the program's own folder when the user can write there, else
+// the user's home folder.
+QString DefaultDialogFolder();
+
+// The name-filter line Qt's dialog takes for one entry: the description, followed by the
+// pattern in parentheses when the description does not already end with exactly it.
+QString QtNameFilter(const FileDialogFilter& filter);

@@ -1,0 +1,27 @@
+#pragma once
+// What the two caret-less viewers share: the settings that keep the caret hidden while the
+// text stays selectable, the keys that scroll by a line, and the Russian context menu.
+
+#include <Qt>
+#include <functional>
+
+class QContextMenuEvent;
+class QKeyEvent;
+class QWidget;
+
+// The caret is drawn zero pixels wide: the text cursor still exists and moves (keyboard
+// selection needs it) but never shows, whatever focus, clicks or keys do.
+template <class Edit>
+void MakeCaretless(Edit* edit)
+{
+    edit->setReadOnly(true);
+    edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    edit->setCursorWidth(0);
+}
+
+// Up or Down, alone or with Shift (which extends the selection as well).
+bool IsLineScrollKey(const QKeyEvent* event);
+
+// A context menu with "Копировать" (enabled with a selection) and "Выделить всё".
+void ExecViewerMenu(QWidget* viewer, QContextMenuEvent* event, bool hasSelection,
+                    const std::function<void()>& copy, const std::function<void()>& selectAll);
