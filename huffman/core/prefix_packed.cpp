@@ -1,0 +1,336 @@
+#include "huffman/core/prefix_packed.h"
+
+#include "common/core/core_error.h"
+#include "huffman/core/bits.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+// ---- coding -------------------------------------------------------------------------------
+
+struct PackedCode {
+    std::uint64_t value = 0;
+    int length = -1; // -1: longer than one write (or not a bit string); taken from the text
+};
+
+std::array<PackedCode, 256> PackCodeTable(const PrefixCoderState& state)
+{
+    std::array<PackedCode, 256> codes;
+    for (int b = 0; b < 256; ++b) {
+        const std::string& text = state.CodeTable[b];
+        if (text.size() > static_cast<std::size_t>(BitWriter::kMaxWrite))
+            continue;
+        PackedCode code;
+        code.length = static_cast<int>(text.size());
+        for (const char c : text) {
+            if (c != '0' && c != '1') {
+                code.length = -1;
+                break;
+            }
+            code.value = code.value << 1 | static_cast<std::uint64_t>(c - '0');
+        }
+        codes[b] = code;
+    }
+    return codes;
+}
+
+} // namespace
+
+PackedBits EncodeByCodesPacked(const PrefixCoderState& state, std::span<const std::uint8_t> data,
+                               const ProgressCallback& progress)
+{
+    const std::array<PackedCode, 256> codes = PackCodeTable(state);
+
+    // Reserve what the counted statistics predict when they describe this data; the writer
+    // grows the buffer should the guess fall short.
+    std::int64_t counted = 0;
+    std::int64_t predictedBits = 0;
+    for (int b = 0; b < 256; ++b) {
+        counted += state.SymbolCounts[b];
+        predictedBits += std::int64_t{state.SymbolCounts[b]} * static_cast<std::int64_t>(state.CodeTable[b].size());
+    }
+    PackedBits packed;
+    packed.bytes.reserve(static_cast<std::size_t>(
+        (counted == static_cast<std::int64_t>(data.size()) ? predictedBits / 8 : static_cast<std::int64_t>(data.size())) +
+        16));
+
+    BitWriter writer(packed);
+    ProgressStepper stepper(progress, static_cast<std::int64_t>(data.size()));
+    constexpr std::size_t kChunk = 1 << 16;
+    for (std::size_t start = 0; start < data.size(); start += kChunk) {
+        const std::size_t end = std::min(data.size(), start + kChunk);
+        for (std::size_t i = start; i < end; ++i) {
+            const PackedCode& code = codes[data[i]];
+            if (code.length >= 0)
+                writer.Write(code.value, code.length);
+            else
+                writer.WriteText(state.CodeTable[data[i]]);
+        }
+        stepper.Advance(static_cast<std::int64_t>(end));
+    }
+    writer.Finish();
+    stepper.Finish();
+    return packed;
+}
+
+namespace {
+
+// ---- decoding -----------------------------------------------------------------------------
+
+// Lookup tables over a tree of at most 256 leaves. Table t belongs to one inner node and is
+// indexed by the next width(t) bits; an entry says which symbols (0, 1 or 2) those bits
+// complete and how many bits that takes, or, when no symbol ends within them, which table
+// continues after all width(t) bits.
+//
+// Entry layout: bits 0-7 first symbol, 8-15 second symbol, 16-20 bits used, 21-22 number of
+// symbols; with no symbol, bits 0-15 hold the index of the next table.
+class DecodeTables {
+public:
+    static constexpr int kRootWidth = 11;
+    static constexpr int kSubWidth = 6;
+    static constexpr int kMaxInnerNodes = 255;
+
+    // False when the tree is too large for tables (more than 255 inner nodes).
+    bool Build(const TCodeNode* root)
+    {
+        root_ = root;
+        int inner = 0;
+        int depth = 0;
+        if (!Measure(root, inner, depth))
+            return false;
+        rootWidth_ = std::min(kRootWidth, depth);
+        subWidth_ = std::min(kSubWidth, depth);
+        TableFor(root, rootWidth_);
+        // Tables made while filling are appended and filled in turn.
+        for (std::size_t t = 0; t < tables_.size(); ++t)
+            Fill(t);
+        return true;
+    }
+
+    const std::uint32_t* Entries(std::size_t t) const { return entries_.data() + tables_[t].offset; }
+    int Width(std::size_t t) const { return tables_[t].width; }
+    const TCodeNode* Node(std::size_t t) const { return tables_[t].node; }
+
+private:
+    struct Table {
+        const TCodeNode* node;
+        int width;
+        std::size_t offset;
+    };
+
+    // Counts inner nodes and the depth of the deepest leaf, giving up beyond kMaxInnerNodes.
+    static bool Measure(const TCodeNode* root, int& inner, int& depth)
+    {
+        std::vector<std::pair<const TCodeNode*, int>> stack{{root, 0}};
+        while (!stack.empty()) {
+            const auto [node, d] = stack.back();
+            stack.pop_back();
+            if (node->IsLeaf()) {
+                depth = std::max(depth, d);
+                continue;
+            }
+            if (++inner > kMaxInnerNodes)
+                return false;
+            for (const TCodeNode* child : {node->Left, node->Right})
+                if (child)
+                    stack.emplace_back(child, d + 1);
+        }
+        return true;
+    }
+
+    std::size_t TableFor(const TCodeNode* node, int width)
+    {
+        const auto [at, added] = indexOf_.try_emplace(node, tables_.size());
+        if (!added)
+            return at->second;
+        tables_.push_back({node, width, entries_.size()});
+        entries_.resize(entries_.size() + (std::size_t{1} << width));
+        return tables_.size() - 1;
+    }
+
+    // Walks from node by the bits of pattern (width bits, first bit most significant),
+    // starting at bit `from`. Returns the node reached and sets `used` to the bits taken: a
+    // leaf as soon as one is reached, else the inner node after all bits. A missing child
+    // (never made by a builder) yields null.
+    static const TCodeNode* Walk(const TCodeNode* node, unsigned pattern, int width, int from, int& used)
+    {
+        int i = from;
+        while (node && !node->IsLeaf() && i < width) {
+            const unsigned bit = (pattern >> (width - 1 - i)) & 1u;
+            node = bit ? node->Right : node->Left;
+            ++i;
+        }
+        used = i;
+        return node;
+    }
+
+    void Fill(std::size_t t)
+    {
+        const Table table = tables_[t];
+        for (unsigned pattern = 0; pattern < (1u << table.width); ++pattern) {
+            int used = 0;
+            const TCodeNode* first = Walk(table.node, pattern, table.width, 0, used);
+            std::uint32_t entry;
+            if (first == nullptr) {
+                entry = kBrokenEntry;
+            } else if (!first->IsLeaf()) {
+                entry = static_cast<std::uint32_t>(TableFor(first, subWidth_));
+            } else {
+                entry = first->Symbol | std::uint32_t(used) << 16 | 1u << 21;
+                int usedBoth = 0;
+                const TCodeNode* second = Walk(root_, pattern, table.width, used, usedBoth);
+                if (second && second->IsLeaf())
+                    entry = first->Symbol | std::uint32_t{second->Symbol} << 8 | std::uint32_t(usedBoth) << 16 | 2u << 21;
+            }
+            entries_[tables_[t].offset + pattern] = entry;
+        }
+    }
+
+public:
+    // A path through a missing child; the bit-by-bit walk reports it.
+    static constexpr std::uint32_t kBrokenEntry = 3u << 21;
+
+private:
+    const TCodeNode* root_ = nullptr;
+    int rootWidth_ = 0;
+    int subWidth_ = 0;
+    std::vector<Table> tables_;
+    std::vector<std::uint32_t> entries_;
+    std::unordered_map<const TCodeNode*, std::size_t> indexOf_;
+};
+
+// Output buffer appended in place: room is made in large steps, the unused tail cut at the end.
+class ByteSink {
+public:
+    ByteSink(std::vector<std::uint8_t>& out, std::size_t expected) : out_(out), size_(out.size())
+    {
+        out_.resize(size_ + expected + kSlack);
+    }
+    ~ByteSink() { out_.resize(size_); }
+
+    // Makes room for at least two more bytes.
+    void Reserve2()
+    {
+        if (size_ + 2 > out_.size())
+            out_.resize(std::max(out_.size() * 2, size_ + kSlack));
+    }
+    // Writes two bytes and keeps the first `count` of them (0, 1 or 2). REQUIRES Reserve2().
+    void Put2(std::uint8_t a, std::uint8_t b, unsigned count)
+    {
+        out_[size_] = a;
+        out_[size_ + 1] = b;
+        size_ += count;
+    }
+    void Put(std::uint8_t a)
+    {
+        Reserve2();
+        out_[size_++] = a;
+    }
+    void PutRun(std::uint8_t a, std::size_t count)
+    {
+        out_.resize(size_);
+        out_.insert(out_.end(), count, a);
+        size_ = out_.size();
+    }
+
+private:
+    static constexpr std::size_t kSlack = 1 << 16;
+    std::vector<std::uint8_t>& out_;
+    std::size_t size_;
+};
+
+// Decodes one symbol bit by bit from node on; false (with the byte 0 written) when the bits
+// end inside a code or the path leads through a missing child.
+bool WalkSymbol(const TCodeNode* node, BitReader& reader, ByteSink& sink)
+{
+    while (!node->IsLeaf()) {
+        const TCodeNode* next = nullptr;
+        if (reader.Remaining() > 0)
+            next = reader.ReadBit() ? node->Right : node->Left;
+        if (next == nullptr) {
+            sink.Put(0);
+            return false;
+        }
+        node = next;
+    }
+    sink.Put(node->Symbol);
+    return true;
+}
+
+} // namespace
+
+DecodeOutcome DecodeByTreePacked(const PackedBits& bits, const TCodeNode* root, std::vector<std::uint8_t>& out,
+                                 const ProgressCallback& progress)
+{
+    if (bits.bitCount == 0)
+        return DecodeOutcome::Complete;
+    if (root == nullptr)
+        throw CoreError(kBadPackedTreeMessage);
+    ProgressStepper stepper(progress, bits.bitCount);
+    ByteSink sink(out, static_cast<std::size_t>(bits.bitCount / 8));
+    if (root->IsLeaf()) {
+        // A one-symbol tree: every bit is the lone symbol's code.
+        sink.PutRun(root->Symbol, static_cast<std::size_t>(bits.bitCount));
+        stepper.Finish();
+        return DecodeOutcome::Complete;
+    }
+
+    BitReader reader(bits);
+    const TCodeNode* resumeAt = root; // where the bit-by-bit walk takes over
+    DecodeTables tables;
+    if (tables.Build(root)) {
+        // While 64 bits or more remain, each lookup finds its bits inside the buffer and never
+        // takes more bits than remain; the tail is walked bit by bit.
+        std::size_t t = 0;
+        const std::uint32_t* const rootEntries = tables.Entries(0);
+        const int rootWidth = tables.Width(0);
+        const std::uint32_t* entries = rootEntries;
+        int width = rootWidth;
+        std::uint32_t sinceReport = 0;
+        while (reader.Remaining() >= 64) {
+            const std::uint32_t entry = entries[reader.Peek(width)];
+            const unsigned symbols = entry >> 21 & 3u;
+            if (symbols == 0) {
+                reader.Skip(width);
+                t = entry & 0xFFFFu;
+                entries = tables.Entries(t);
+                width = tables.Width(t);
+                continue;
+            }
+            if (symbols == 3)
+                break; // a missing child: let the bit-by-bit walk stop there
+            sink.Reserve2();
+            sink.Put2(static_cast<std::uint8_t>(entry), static_cast<std::uint8_t>(entry >> 8), symbols);
+            reader.Skip(entry >> 16 & 31u);
+            t = 0;
+            entries = rootEntries;
+            width = rootWidth;
+            if (++sinceReport == 4096) {
+                sinceReport = 0;
+                stepper.Advance(reader.Position());
+            }
+        }
+        resumeAt = tables.Node(t);
+    }
+
+    DecodeOutcome outcome = DecodeOutcome::Complete;
+    if (resumeAt != root || reader.Remaining() > 0) {
+        if (!WalkSymbol(resumeAt, reader, sink)) {
+            outcome = DecodeOutcome::StoppedInsideCode;
+        } else {
+            while (reader.Remaining() > 0) {
+                if (!WalkSymbol(root, reader, sink)) {
+                    outcome = DecodeOutcome::StoppedInsideCode;
+                    break;
+                }
+                stepper.Advance(reader.Position());
+            }
+        }
+    }
+    stepper.Finish();
+    return outcome;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Coding file data as packed bits: the fast forms of EncodeByCodes and DecodeByTree.
+//
+// Their bits are exactly those of the text forms (prefix_codes.h) -- BitString of the result
+// equals EncodeByCodes without dots, and decoding yields the same bytes and outcome -- but
+// they hold one bit per bit instead of one character, and code by table lookups.
+
+#include "huffman/core/bit_io.h"
+#include "huffman/core/prefix_codes.h"
+#include "huffman/core/prefix_state.h"
+#include "huffman/core/progress.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// The codes of data's bytes by CodeTable, one after another, as packed bits.
+// Reports progress as (bytes coded, data.size()) about every 1/256 of the data.
+// Throws CoreError(kNotABitMessage) when a code used holds a character other than '0'/'1'
+// (no code made by AssignCodes does). Memory: the result plus a table of 256 codes.
+PackedBits EncodeByCodesPacked(const PrefixCoderState& state, std::span<const std::uint8_t> data,
+                               const ProgressCallback& progress = {});
+
+// Appends to out one byte per symbol decoded from bits by the tree at root: what DecodeByTree
+// gives for BitString(bits), including DecodeOutcome::StoppedInsideCode with the byte 0 when
+// the data stops inside a code. Reports progress as (bits read, bits.bitCount) about every
+// 1/256 of the data. Throws CoreError(kBadPackedTreeMessage) for a null root with non-empty
+// bits. Memory besides out: lookup tables of a few tens of KiB for a tree of at most 256
+// leaves; deeper or larger restored trees are walked bit by bit.
+DecodeOutcome DecodeByTreePacked(const PackedBits& bits, const TCodeNode* root, std::vector<std::uint8_t>& out,
+                                 const ProgressCallback& progress = {});

@@ -1,0 +1,86 @@
+#include "huffman/core/prefix_stats.h"
+
+#include "common/core/core_error.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+void CountSymbols(PrefixCoderState& state, std::span<const std::uint8_t> data)
+{
+    if (data.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        throw CoreError(kDataTooLargeMessage);
+
+    state.ReleaseNodeList();
+    state.DistinctCount = 0;
+    for (int v = 0; v < 256; ++v)
+        state.SymbolOrder[v] = v;
+
+    // Four partial tables let consecutive equal bytes update different counters, which keeps
+    // long runs from stalling on one memory location.
+    std::uint32_t partial[4][256] = {};
+    const std::uint8_t* p = data.data();
+    const std::size_t n = data.size();
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        ++partial[0][p[i]];
+        ++partial[1][p[i + 1]];
+        ++partial[2][p[i + 2]];
+        ++partial[3][p[i + 3]];
+    }
+    for (; i < n; ++i)
+        ++partial[0][p[i]];
+    for (int v = 0; v < 256; ++v) {
+        const std::uint32_t count = partial[0][v] + partial[1][v] + partial[2][v] + partial[3][v];
+        state.SymbolCounts[v] = static_cast<std::int32_t>(count);
+        if (count != 0)
+            ++state.DistinctCount;
+    }
+
+    SortSymbols(state, 0, 255);
+
+    if (state.CurrentMethod == kMethodHuffman) {
+        for (int k = 0; k < state.DistinctCount; ++k) {
+            const int v = state.SymbolOrder[k];
+            state.NodeList[k] = NewNode(state.SymbolCounts[v], static_cast<std::uint8_t>(v));
+        }
+    }
+}
+
+void CountSymbols(PrefixCoderState& state, std::string_view text)
+{
+    CountSymbols(state, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+void CountSymbols(PrefixCoderState& state, MemoryStream& stream)
+{
+    CountSymbols(state, std::span<const std::uint8_t>(stream.bytes));
+    stream.position = stream.Size();
+}
+
+void SortSymbols(PrefixCoderState& state, int lo, int hi)
+{
+    if (hi <= lo)
+        return;
+    // A stable sort by count descending gives exactly what a bubble sort that swaps only on a
+    // strictly greater count gives.
+    std::stable_sort(state.SymbolOrder.begin() + lo, state.SymbolOrder.begin() + hi + 1,
+                     [&](std::int32_t a, std::int32_t b) {
+                         return state.SymbolCounts[a] > state.SymbolCounts[b];
+                     });
+}
+
+double Entropy(const PrefixCoderState& state)
+{
+    std::int32_t total = 0;
+    for (const std::int32_t count : state.SymbolCounts)
+        total += count;
+    double h = 0;
+    for (const std::int32_t count : state.SymbolCounts) {
+        if (count > 0) {
+            const double p = static_cast<double>(count) / total;
+            h = h + p * std::log10(1 / p) / std::log10(2.0);
+        }
+    }
+    return h;
+}
