@@ -12,11 +12,13 @@ HexLayout::HexLayout(const QFontMetrics& metrics, int offsetDigits)
       lineHeight_(metrics.height() + 2),
       ascent_(metrics.ascent() + 1),
       offsetDigits_(offsetDigits),
-      margin_(std::max(2, charWidth_ / 2))
+      margin_(std::max(2, charWidth_ / 4))
 {
-    hexX_ = margin_ + (offsetDigits_ + 2) * charWidth_;  // digits, ":" and a space
+    // Kept narrow so the window's hex pane shows whole lines beside a vertical scroll bar:
+    // one space after ":", one between groups, one and a bit before the characters.
+    hexX_ = margin_ + (offsetDigits_ + 2) * charWidth_;
     const int groups = kHexBytesPerLine / kHexBytesPerGroup;
-    textX_ = hexX_ + (groups * kGroupWidthChars - 1) * charWidth_ + 2 * charWidth_;
+    textX_ = hexX_ + (groups * kGroupWidthChars - 1) * charWidth_ + charWidth_ + margin_;
 }
 
 QRect HexLayout::hexCell(int i) const
@@ -40,7 +42,7 @@ HexHit HexLayout::hitTest(int x) const
 {
     // The gap between the columns is split in the middle, a gap between groups belongs to the
     // byte before it, so a click anywhere in a line lands on some byte.
-    if (x >= textX_ - charWidth_)
+    if (x >= textX_ - (charWidth_ + margin_) / 2)
         return {HexColumn::Text, std::clamp((x - textX_) / charWidth_, 0, kHexBytesPerLine - 1)};
     const int rel = x - hexX_;
     if (rel < 0)

@@ -184,6 +184,31 @@ TEST(HexEditor, UndoRedoAndChangeMarks)
     EXPECT_EQ(e.caretPosition(), 0);
 }
 
+// The focus frame is a dotted line along the viewport's edge, drawn only with focus.
+TEST(HexEditor, FocusFrameOnlyWithFocus)
+{
+    Shown shown(kPacked);
+    HexEditor& e = shown.editor;
+    QWidget other;
+    other.show();
+    const auto rightEdgeHasFrame = [&e] {
+        const QImage image = e.viewport()->grab().toImage();
+        const QColor frame = e.palette().color(QPalette::WindowText);
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixelColor(image.width() - 1, y) == frame)
+                return true;
+        return false;
+    };
+    QApplication::setActiveWindow(&e);
+    e.setFocus();
+    ASSERT_TRUE(e.hasFocus());
+    EXPECT_TRUE(rightEdgeHasFrame());
+    QApplication::setActiveWindow(&other);
+    other.setFocus();
+    ASSERT_FALSE(e.hasFocus());
+    EXPECT_FALSE(rightEdgeHasFrame());
+}
+
 TEST(HexEditor, AppendBytesIsOneStepAndSelectsThem)
 {
     Shown shown(kPacked);
