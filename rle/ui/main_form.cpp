@@ -1,0 +1,247 @@
+#include "main_form.h"
+
+#include "hex_editor.h"
+#include "main_form_memo.h"
+
+#include "common/text/cp1251.h"
+#include "common/text/ratio.h"
+#include "common/ui/run_command.h"
+#include "common/ui/user_dialogs.h"
+#include "rle/core/rle_coder.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <algorithm>
+#include <array>
+
+const QString TMainForm::kCaption = QStringLiteral("Алгоритм сжатия RLE");
+
+TMainForm::TMainForm(UserDialogs* dialogs, QWidget* parent)
+    : QWidget(parent),
+      ownDialogs_(dialogs != nullptr ? nullptr : std::make_unique<QtUserDialogs>()),
+      dialogs_(dialogs != nullptr ? *dialogs : *ownDialogs_)
+{
+    CreateControls();
+    ConnectHandlers();
+    FormCreate();
+    // Function keys are seen on their release before the focused control gets it.
+    qApp->installEventFilter(this);
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::ConnectHandlers()
+{
+    connect(PackBtn, &QToolButton::clicked, this, &TMainForm::PackBtnClick);
+    connect(UnpackBtn, &QToolButton::clicked, this, &TMainForm::UnpackBtnClick);
+    connect(BinBtn, &QToolButton::clicked, this, &TMainForm::BinBtnClick);
+    connect(HexBtn, &QToolButton::clicked, this, &TMainForm::BinBtnClick);
+    connect(HelpBtn, &QToolButton::clicked, this, &TMainForm::HelpBtnClick);
+    connect(OpenBtn1, &QToolButton::clicked, this, &TMainForm::OpenBtn1Click);
+    connect(OpenBtn2, &QToolButton::clicked, this, &TMainForm::OpenBtn2Click);
+    connect(Memo, &QPlainTextEdit::textChanged, this, &TMainForm::MemoChange);
+    connect(BinMemo, &QPlainTextEdit::textChanged, this, &TMainForm::MemoChange);
+    connect(HexEditor, &::HexEditor::keyDown, this, &TMainForm::HexEditorKeyDown);
+    connect(HexEditor, &::HexEditor::keyUp, this, &TMainForm::HexEditorKeyUp);
+}
+
+void TMainForm::FormCreate()
+{
+    StartFolder = DefaultDialogFolder();
+
+    const QString version = QStringLiteral(ZQ_VERSION);
+    if (!version.isEmpty())
+        setWindowTitle(kCaption + QStringLiteral(". Версия ") + version);
+}
+
+void TMainForm::FormShow()
+{
+    Memo->setFocus();
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // A key release travels from the focused control up to the window while nobody accepts
+    // it, and this filter sees every step; only the first (the focused control, or the
+    // window when nothing in it has focus) counts. Releases in other windows are theirs.
+    if (event->type() == QEvent::KeyRelease && watched->isWidgetType()) {
+        QWidget* const target = focusWidget() != nullptr ? focusWidget() : this;
+        if (watched == target && static_cast<QWidget*>(watched)->window() == this)
+            FormKeyUp(static_cast<QKeyEvent*>(event));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TMainForm::FormKeyUp(QKeyEvent* Key)
+{
+    // A held key repeats its press, not its command: the command runs on the real release.
+    if (Key->isAutoRepeat())
+        return;
+    const int key = Key->key();
+    if (key == Qt::Key_F1)
+        HelpBtnClick();
+    if (key == Qt::Key_F2)
+        OpenBtn1Click();
+    if (key == Qt::Key_F3)
+        OpenBtn2Click();
+    if (key == Qt::Key_F4)
+        PackBtnClick();
+    if (key == Qt::Key_F5)
+        UnpackBtnClick();
+}
+
+void TMainForm::PackBtnClick()
+{
+    RunCommand(this, dialogs_, [this] {
+        RleBytes stream = MemoTextToBytes(MemoText());
+        RLEEncode({}, stream);
+        HexEditor->setData(stream);
+        ShowSizes(2);
+        // The new code line changes BinMemo, whose change refreshes the first status line too.
+        ShowCodes(stream);
+    });
+}
+
+void TMainForm::UnpackBtnClick()
+{
+    RunCommand(this, dialogs_, [this] {
+        RleBytes stream = HexEditor->data();
+        RleBytes noName;  // empty: the bytes are blocks without a header
+        RLEDecode(stream, noName);
+        const QString text = BytesToMemoText(stream);
+        if (text != MemoText())
+            Memo->setPlainText(text);
+    });
+}
+
+void TMainForm::BinBtnClick()
+{
+    ShowCodes(HexEditor->data());
+}
+
+void TMainForm::MemoChange()
+{
+    ShowSizes(1);
+}
+
+void TMainForm::HexEditorKeyDown(QKeyEvent* Key)
+{
+    // The A key whatever the layout: Qt reports it as Key_A under Ctrl also with a
+    // non-Latin layout on X11; Windows reports its virtual key 0x41.
+    const bool isA = Key->key() == Qt::Key_A || Key->nativeVirtualKey() == 0x41;
+    const Qt::KeyboardModifiers shift =
+        Key->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    if (!isA || shift != Qt::ControlModifier || QGuiApplication::mouseButtons() != Qt::NoButton)
+        return;
+    const std::uint8_t appended = 0xFF;
+    HexEditor->appendBytes(std::span<const std::uint8_t>(&appended, 1));
+    ShowSizes(2);
+}
+
+void TMainForm::HexEditorKeyUp(QKeyEvent* /*Key*/)
+{
+    ShowSizes(2);
+}
+
+// The help window and the file commands come with their own windows and dialogs; until
+// then their buttons and keys do nothing.
+void TMainForm::HelpBtnClick() {}
+void TMainForm::OpenBtn1Click() {}
+void TMainForm::OpenBtn2Click() {}
+
+QString TMainForm::MemoText() const
+{
+    // Not toPlainText(): it turns no-break spaces (byte A0) into plain spaces.
+    QString text = Memo->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+std::int64_t TMainForm::MemoByteCount() const
+{
+    return static_cast<std::int64_t>(MemoTextToBytes(MemoText()).size());
+}
+
+void TMainForm::ShowSizes(int Which)
+{
+    if (Which == 1) {
+        StatusBar1->setText(PluralCountText(MemoByteCount()));
+    } else if (Which == 2) {
+        const std::int64_t packed = HexEditor->dataSize();
+        QString line = PluralCountText(packed);
+        if (packed > 0) {
+            line += QStringLiteral(" (коэффициент сжатия = %1)")
+                        .arg(RatioText(static_cast<double>(MemoByteCount()), static_cast<double>(packed)));
+        }
+        StatusBar2->setText(line);
+    }
+}
+
+void TMainForm::ShowCodes(std::span<const std::uint8_t> Stream)
+{
+    BinMemo->setPlainText(CodeLineText(Stream, HexBtn->isChecked()));
+}
+
+QString TMainForm::ByteToBin(std::uint8_t b)
+{
+    QString digits(8, QLatin1Char('0'));
+    for (int bit = 0; bit < 8; ++bit) {
+        if ((b >> (7 - bit)) & 1)
+            digits[bit] = QLatin1Char('1');
+    }
+    return digits;
+}
+
+QString TMainForm::CodeLineText(std::span<const std::uint8_t> bytes, bool hex)
+{
+    // Each byte's digits are looked up, and the line is written in place: a megabyte of
+    // packed data is millions of characters.
+    struct Digits {
+        std::array<std::array<char16_t, 8>, 256> text{};
+        int width = 0;
+    };
+    static const Digits hexDigits = [] {
+        Digits d;
+        d.width = 2;
+        for (int b = 0; b < 256; ++b) {
+            const QString s = QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
+            for (int i = 0; i < 2; ++i)
+                d.text[b][i] = s.at(i).unicode();
+        }
+        return d;
+    }();
+    static const Digits binDigits = [] {
+        Digits d;
+        d.width = 8;
+        for (int b = 0; b < 256; ++b) {
+            const QString s = ByteToBin(static_cast<std::uint8_t>(b));
+            for (int i = 0; i < 8; ++i)
+                d.text[b][i] = s.at(i).unicode();
+        }
+        return d;
+    }();
+
+    if (bytes.empty())
+        return QString();
+    const Digits& digits = hex ? hexDigits : binDigits;
+    const qsizetype step = digits.width + 1;
+    QString line(static_cast<qsizetype>(bytes.size()) * step - 1, QLatin1Char(' '));
+    char16_t* out = reinterpret_cast<char16_t*>(line.data());
+    for (const std::uint8_t b : bytes) {
+        std::copy_n(digits.text[b].data(), digits.width, out);
+        out += step;
+    }
+    return line;
+}

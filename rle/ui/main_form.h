@@ -1,0 +1,121 @@
+#pragma once
+// TMainForm: rle's only working window. The user types a text in Memo and packs it; the
+// packed bytes appear in HexEditor (editable) and, as one line of hexadecimal or binary
+// numbers, in BinMemo; the status lines show the sizes and the compression ratio; the
+// packed bytes, edited or not, unpack back into Memo.
+//
+// The window keeps no data of its own: the text is what Memo holds, the packed bytes are
+// what HexEditor holds, and the notation of the code line is whichever of HexBtn and BinBtn
+// is down. Every control is a public member whose objectName is its member name.
+
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+class HexEditor;
+class QButtonGroup;
+class QEvent;
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QPlainTextEdit;
+class QShowEvent;
+class QSplitter;
+class QToolButton;
+class TCp1251Memo;
+class TzqURLLabel;
+class UserDialogs;
+
+class TMainForm : public QWidget {
+    Q_OBJECT
+public:
+    // dialogs: what the commands talk to the user through (the real dialogs when null).
+    explicit TMainForm(UserDialogs* dialogs = nullptr, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // The designed caption; FormCreate appends ". Версия " and the program's version.
+    static const QString kCaption;
+
+    // Controls, nested as in the window: LPanel | Splitter1 | RPanel above the footer Panel3.
+    QSplitter* Splitter1 = nullptr;
+    QFrame* LPanel = nullptr;
+    QFrame* Panel2 = nullptr;
+    QToolButton* OpenBtn1 = nullptr;
+    QFrame* Panel5 = nullptr;
+    QLabel* Label2 = nullptr;
+    QFrame* Panel1 = nullptr;
+    QToolButton* PackBtn = nullptr;
+    TCp1251Memo* Memo = nullptr;
+    QLabel* StatusBar1 = nullptr;
+
+    QFrame* RPanel = nullptr;
+    QFrame* Panel8 = nullptr;
+    QToolButton* OpenBtn2 = nullptr;
+    QFrame* Panel6 = nullptr;
+    QToolButton* HelpBtn = nullptr;
+    QFrame* Panel11 = nullptr;
+    QLabel* Label4 = nullptr;
+    QSplitter* Splitter2 = nullptr;  // HexEditor (with Panel7 beside it) above Panel4
+    QFrame* Panel7 = nullptr;
+    QToolButton* UnpackBtn = nullptr;
+    ::HexEditor* HexEditor = nullptr;
+    QFrame* Panel4 = nullptr;
+    QFrame* Panel10 = nullptr;
+    QToolButton* BinBtn = nullptr;
+    QToolButton* HexBtn = nullptr;
+    QButtonGroup* NotationGroup = nullptr;  // BinBtn and HexBtn: exactly one is down
+    QPlainTextEdit* BinMemo = nullptr;
+    QLabel* StatusBar2 = nullptr;
+
+    QFrame* Panel3 = nullptr;
+    QLabel* Label6 = nullptr;
+    QFrame* Panel9 = nullptr;
+    TzqURLLabel* zqURLLabel2 = nullptr;
+
+    // The folder the file dialogs start in (set by FormCreate).
+    QString StartFolder;
+
+    // Handlers.
+    void FormCreate();
+    void FormShow();
+    // F1..F5 on their release, whatever the shift state; the key still reaches the control.
+    void FormKeyUp(QKeyEvent* Key);
+    void PackBtnClick();
+    void UnpackBtnClick();
+    void BinBtnClick();
+    void MemoChange();
+    // Exactly Ctrl+A (the A key whatever the layout, no other modifier) appends a byte FF.
+    void HexEditorKeyDown(QKeyEvent* Key);
+    void HexEditorKeyUp(QKeyEvent* Key);
+    void HelpBtnClick();
+    void OpenBtn1Click();
+    void OpenBtn2Click();
+
+    // Routines.
+    // 1: StatusBar1 shows the memo's length in bytes. 2: StatusBar2 shows the number of
+    // packed bytes and, when there are any, the ratio of the two. Other values: nothing.
+    void ShowSizes(int Which);
+    // Rewrites the code line: the bytes as two hexadecimal digits (HexBtn down) or eight
+    // binary digits each, one space between them.
+    void ShowCodes(std::span<const std::uint8_t> Stream);
+    // The eight binary digits of b, most significant first: 5 -> "00000101".
+    static QString ByteToBin(std::uint8_t b);
+    // The code line of bytes: hexadecimal or binary numbers joined by single spaces.
+    static QString CodeLineText(std::span<const std::uint8_t> bytes, bool hex);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void CreateControls();
+    void ConnectHandlers();
+    // The memo's text exactly as it holds it, lines separated by "\n".
+    QString MemoText() const;
+    // The length of the memo's text in bytes: Windows-1251, line breaks as CR LF.
+    std::int64_t MemoByteCount() const;
+
+    std::unique_ptr<UserDialogs> ownDialogs_;
+    UserDialogs& dialogs_;
+};

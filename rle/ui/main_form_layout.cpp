@@ -1,0 +1,278 @@
+// Building the controls of TMainForm: the panels nest and dock as in the designed window,
+// and the designed sizes are the initial sizes. Resizing grows the right-hand side (the hex
+// view first) while the text pane and the code line keep their sizes; both splitters move.
+#include "main_form.h"
+
+#include "hex_editor.h"
+#include "main_form_icons.h"
+#include "main_form_memo.h"
+
+#include "common/ui/zq_url_label.h"
+
+#include <QButtonGroup>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QSplitter>
+#include <QTextOption>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+enum class Bevel { None, Raised };
+
+QFrame* MakePanel(QWidget* parent, const char* name, Bevel bevel)
+{
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QLatin1String(name));
+    if (bevel == Bevel::Raised) {
+        panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        panel->setLineWidth(1);
+    } else {
+        panel->setFrameStyle(QFrame::NoFrame);
+    }
+    return panel;
+}
+
+// A docked panel's children sit inside its bevel.
+int BevelMargin(const QFrame* panel) { return panel->frameStyle() == QFrame::NoFrame ? 0 : 1; }
+
+QVBoxLayout* Column(QFrame* panel)
+{
+    auto* layout = new QVBoxLayout(panel);
+    const int m = BevelMargin(panel);
+    layout->setContentsMargins(m, m, m, m);
+    layout->setSpacing(0);
+    return layout;
+}
+
+QHBoxLayout* Row(QFrame* panel)
+{
+    auto* layout = new QHBoxLayout(panel);
+    const int m = BevelMargin(panel);
+    layout->setContentsMargins(m, m, m, m);
+    layout->setSpacing(0);
+    return layout;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QPoint at)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->move(at);
+    label->adjustSize();
+    return label;
+}
+
+QToolButton* MakeSpeedButton(QWidget* parent, const char* name, const QRect& geometry, TButtonPicture picture,
+                             const QString& hint, bool flat)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(geometry);
+    button->setIcon(DrawnIcon(picture));
+    button->setToolTip(hint);
+    button->setAutoRaise(flat);
+    // Speed buttons never take the keyboard focus away from the text or the hex view.
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QLabel* MakeStatusBar(QWidget* parent, const char* name)
+{
+    auto* bar = new QLabel(parent);
+    bar->setObjectName(QLatin1String(name));
+    bar->setTextFormat(Qt::PlainText);
+    bar->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    bar->setFixedHeight(19);
+    bar->setIndent(3);
+    bar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    return bar;
+}
+
+QFont CodeFont()
+{
+    // Courier New where it is installed; otherwise the system's fixed-pitch font.
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPixelSize(16);
+    return font;
+}
+
+} // namespace
+
+void TMainForm::CreateControls()
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(kCaption);
+    setWindowIcon(DrawnIcon(TButtonPicture::Program));
+    resize(751, 519);
+
+    auto* formLayout = new QVBoxLayout(this);
+    formLayout->setContentsMargins(0, 0, 0, 0);
+    formLayout->setSpacing(0);
+
+    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setHandleWidth(3);
+    formLayout->addWidget(Splitter1, 1);
+
+    // Left: the text and its pack command.
+    LPanel = MakePanel(Splitter1, "LPanel", Bevel::None);
+    auto* left = Column(LPanel);
+
+    Panel2 = MakePanel(LPanel, "Panel2", Bevel::Raised);
+    Panel2->setFixedHeight(31);
+    OpenBtn1 = MakeSpeedButton(Panel2, "OpenBtn1", QRect(4, 4, 189, 27), TButtonPicture::PackFile,
+                               QStringLiteral("Открыть файл для упаковки (F2)"), false);
+    OpenBtn1->setText(QStringLiteral(" Сжать файл    "));
+    OpenBtn1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    left->addWidget(Panel2);
+
+    Panel5 = MakePanel(LPanel, "Panel5", Bevel::Raised);
+    Panel5->setFixedHeight(27);
+    Label2 = MakeLabel(Panel5, "Label2", QStringLiteral("Сжать текст с помощью алгоритма RLE"), QPoint(8, 5));
+    left->addWidget(Panel5);
+
+    auto* textRow = new QHBoxLayout;
+    textRow->setSpacing(0);
+    Memo = new TCp1251Memo(LPanel);
+    Memo->setObjectName(QStringLiteral("Memo"));
+    Memo->setFont(CodeFont());
+    Memo->setTabChangesFocus(true);
+    textRow->addWidget(Memo, 1);
+    Panel1 = MakePanel(LPanel, "Panel1", Bevel::Raised);
+    Panel1->setFixedWidth(32);
+    PackBtn = MakeSpeedButton(Panel1, "PackBtn", QRect(3, 1, 25, 26), TButtonPicture::PackText,
+                              QStringLiteral("Упаковать текст (F4)"), true);
+    textRow->addWidget(Panel1);
+    left->addLayout(textRow, 1);
+
+    StatusBar1 = MakeStatusBar(LPanel, "StatusBar1");
+    left->addWidget(StatusBar1);
+
+    // Right: the packed bytes, their code line and the unpack command.
+    RPanel = MakePanel(Splitter1, "RPanel", Bevel::None);
+    auto* right = Column(RPanel);
+
+    Panel8 = MakePanel(RPanel, "Panel8", Bevel::Raised);
+    Panel8->setFixedHeight(31);
+    OpenBtn2 = MakeSpeedButton(Panel8, "OpenBtn2", QRect(4, 4, 189, 27), TButtonPicture::UnpackFile,
+                               QStringLiteral("Открыть файл для распаковки (F3)"), false);
+    OpenBtn2->setText(QStringLiteral(" Распаковать файл   "));
+    OpenBtn2->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    auto* topRight = Row(Panel8);
+    topRight->addStretch(1);
+    Panel6 = MakePanel(Panel8, "Panel6", Bevel::Raised);
+    Panel6->setFixedWidth(32);
+    HelpBtn = MakeSpeedButton(Panel6, "HelpBtn", QRect(4, 2, 25, 25), TButtonPicture::Help,
+                              QStringLiteral("Справка"), true);
+    topRight->addWidget(Panel6);
+    right->addWidget(Panel8);
+
+    Panel11 = MakePanel(RPanel, "Panel11", Bevel::Raised);
+    Panel11->setFixedHeight(27);
+    Label4 = MakeLabel(Panel11, "Label4", QStringLiteral("Распаковать данные с помощью алгоритма RLE"),
+                       QPoint(8, 5));
+    right->addWidget(Panel11);
+
+    Splitter2 = new QSplitter(Qt::Vertical, RPanel);
+    Splitter2->setObjectName(QStringLiteral("Splitter2"));
+    Splitter2->setHandleWidth(3);
+    right->addWidget(Splitter2, 1);
+
+    // The upper pane of Splitter2: Panel7 with the unpack button to the left of the hex view.
+    auto* hexPane = new QWidget(Splitter2);
+    auto* hexRow = new QHBoxLayout(hexPane);
+    hexRow->setContentsMargins(0, 0, 0, 0);
+    hexRow->setSpacing(0);
+    Panel7 = MakePanel(hexPane, "Panel7", Bevel::Raised);
+    Panel7->setFixedWidth(32);
+    UnpackBtn = MakeSpeedButton(Panel7, "UnpackBtn", QRect(4, 1, 25, 26), TButtonPicture::UnpackText,
+                                QStringLiteral("Распаковать данные (F5)"), true);
+    hexRow->addWidget(Panel7);
+    HexEditor = new ::HexEditor(hexPane);
+    HexEditor->setObjectName(QStringLiteral("HexEditor"));
+    HexEditor->setFont(CodeFont());
+    hexRow->addWidget(HexEditor, 1);
+
+    Panel4 = MakePanel(Splitter2, "Panel4", Bevel::Raised);
+    auto* codeRow = Row(Panel4);
+    Panel10 = MakePanel(Panel4, "Panel10", Bevel::Raised);
+    Panel10->setFixedWidth(32);
+    BinBtn = MakeSpeedButton(Panel10, "BinBtn", QRect(4, 4, 25, 26), TButtonPicture::Binary,
+                             QStringLiteral("В двоичную систему"), false);
+    HexBtn = MakeSpeedButton(Panel10, "HexBtn", QRect(4, 33, 25, 26), TButtonPicture::Hex,
+                             QStringLiteral("В шестнадцатеричную систему"), false);
+    BinBtn->setCheckable(true);
+    HexBtn->setCheckable(true);
+    HexBtn->setChecked(true);
+    NotationGroup = new QButtonGroup(this);
+    NotationGroup->setObjectName(QStringLiteral("NotationGroup"));
+    NotationGroup->setExclusive(true);
+    NotationGroup->addButton(BinBtn);
+    NotationGroup->addButton(HexBtn);
+    codeRow->addWidget(Panel10);
+
+    BinMemo = new QPlainTextEdit(Panel4);
+    BinMemo->setObjectName(QStringLiteral("BinMemo"));
+    BinMemo->setFont(CodeFont());
+    BinMemo->setReadOnly(true);
+    BinMemo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    BinMemo->setTabChangesFocus(true);
+    BinMemo->setUndoRedoEnabled(false);
+    // One very long line: breaking it anywhere keeps its layout linear in its length, and a
+    // scroll bar that is always there spares a second layout when the line starts to overflow.
+    BinMemo->setWordWrapMode(QTextOption::WrapAnywhere);
+    BinMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    codeRow->addWidget(BinMemo, 1);
+
+    Splitter2->addWidget(hexPane);
+    Splitter2->addWidget(Panel4);
+    Splitter2->setStretchFactor(0, 1);
+    Splitter2->setStretchFactor(1, 0);
+
+    StatusBar2 = MakeStatusBar(RPanel, "StatusBar2");
+    right->addWidget(StatusBar2);
+
+    Splitter1->addWidget(LPanel);
+    Splitter1->addWidget(RPanel);
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+
+    // Footer: the credit line on the left, the link on the right.
+    Panel3 = MakePanel(this, "Panel3", Bevel::None);
+    Panel3->setFixedHeight(28);
+    Label6 = MakeLabel(Panel3, "Label6", QStringLiteral("Учебная программа по информатике"), QPoint(8, 6));
+    QPalette black = Label6->palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    Label6->setPalette(black);
+    auto* footer = Row(Panel3);
+    footer->addStretch(1);
+    Panel9 = MakePanel(Panel3, "Panel9", Bevel::None);
+    Panel9->setFixedWidth(160);
+    footer->addWidget(Panel9);
+    zqURLLabel2 = new TzqURLLabel(QStringLiteral("www.example.org/zqpack"), Panel9);
+    zqURLLabel2->setObjectName(QStringLiteral("zqURLLabel2"));
+    zqURLLabel2->setProtocol(ipWWW);
+    zqURLLabel2->setToolTip(QStringLiteral("Сайт автора"));
+    zqURLLabel2->move(5, 4);
+    zqURLLabel2->adjustSize();
+    formLayout->addWidget(Panel3);
+
+    // Designed sizes: the text pane 348 wide, the code line's panel 129 high.
+    const int clientHeight = height() - Panel3->height();
+    const int splitter2Height = clientHeight - Panel8->height() - Panel11->height() - StatusBar2->height();
+    Splitter1->setSizes({348, width() - 348 - Splitter1->handleWidth()});
+    Splitter2->setSizes({splitter2Height - 129 - Splitter2->handleWidth(), 129});
+
+    if (const QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - rect().center());
+    }
+}
