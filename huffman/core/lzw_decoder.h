@@ -1,0 +1,46 @@
+#pragma once
+// The LZW decoder: the symbol table and the code string back to bytes.
+//
+// The decoder rebuilds the encoder's dictionary one entry behind it. It does not check the
+// codes it reads: a code past the next free index is decoded as the next free one, and a
+// code string that stops inside a code gives a last, shorter code. What it refuses is a code
+// that names no entry at all (the list-index error).
+//
+// Damaged data cannot make it run away: the dictionary never grows past the 511 entries of
+// 512 bytes at most that the encoder can build (a code read while it is full, or whose new
+// entry would be longer, adds no entry), so every code gives at most 513 bytes.
+
+#include "huffman/core/bit_io.h"
+#include "huffman/core/lzw_tables.h"
+#include "huffman/core/memory_stream.h"
+#include "huffman/core/progress.h"
+
+#include <cstdint>
+#include <string_view>
+
+// Reads a symbol table from the start of text into tables.Alphabet and returns the first code
+// width (8 for the full alphabet, whose count is 0). Digits after the table are ignored. A
+// table cut short reads its last group as the value of the digits left and every missing
+// group as 0 (missing symbols become the byte 0). Never throws for a text of '0' and '1'.
+std::int32_t ReadSymbolTable(LZWTables& tables, std::string_view text);
+
+// The same for a table held as packed bits.
+std::int32_t ReadSymbolTable(LZWTables& tables, const PackedBits& bits);
+
+// Decodes the code text Bits ('0' and '1') with the first width Width (from ReadSymbolTable)
+// and the dictionary limit Limit (Limit - 1 is the reset code), writing the bytes at
+// Output's position. tables.Alphabet must hold the alphabet (non-empty entries); afterwards
+// tables.Dictionary holds the final dictionary. An empty Bits gives no byte.
+// REQUIRES Width >= 0.
+// Throws CoreError(ListIndexErrorMessage(code)) for a first code outside the alphabet or a
+// code that neither the dictionary nor the one saved at the last reset holds; the bytes
+// decoded before stay written to Output. Throws CoreError(kIntOverflowMessage) when Width is
+// 31 or more and CoreError(kDecodedTooLongMessage) past 2^31 - 1 output bytes.
+// progress(bits read, length of Bits) about every 1/256.
+// Cost: O(length of Bits + output size); memory: the output and about 600 KiB.
+void LZWDecode(LZWTables& tables, std::string_view Bits, std::int32_t Width, std::int32_t Limit,
+               MemoryStream& Output, const ProgressCallback& progress = {});
+
+// LZWDecode of the bit string that bits packs.
+void LZWDecodePacked(LZWTables& tables, const PackedBits& bits, std::int32_t Width,
+                     std::int32_t Limit, MemoryStream& Output, const ProgressCallback& progress = {});

@@ -1,0 +1,58 @@
+#pragma once
+// The LZW encoder: bytes to codes, and the symbol table stored ahead of them.
+//
+// Codes are binary numbers of the current code width, most significant digit first. The
+// width starts at FirstWidth and grows by one whenever the dictionary outgrows it. When the
+// dictionary holds Limit - 1 entries and another is due, it falls back to the alphabet and
+// the reset code (all ones at the current width: 111111111 with the limit 512) is written.
+//
+// Symbol table (all numbers 8 binary digits): the alphabet size n (1 to 255), FirstWidth, and
+// the byte of each alphabet entry in order; or just 8 zero digits for the full alphabet of
+// all 256 byte values.
+
+#include "huffman/core/bit_io.h"
+#include "huffman/core/lzw_tables.h"
+#include "huffman/core/progress.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+// Clears tables.Alphabet and appends a one-byte entry for each byte value of input at its
+// first appearance. Returns the number of entries.
+std::int32_t ScanSymbols(LZWTables& tables, std::span<const std::uint8_t> input);
+
+// Encodes input into the code text Bits, with a "." between codes when Dotted.
+//   SymbolCount (in/out): 256 or more asks for the full alphabet (all 256 byte values in
+//     ascending order), a negative value for the bytes present, in order of first appearance;
+//     a negative value is replaced by the number of distinct bytes. An input holding all 256
+//     byte values always gets the full alphabet.
+//   DictSize (in/out): negative on a first run; otherwise the dictionary size the first width
+//     is computed from (the one-width variant runs the encoder twice, feeding the first run's
+//     DictSize to the second). Out: the number of Dictionary entries at the end.
+//   FirstWidth (out): the smallest w >= 1 with 2^w > DictSize as it stood after the alphabet.
+//   CodeWidth (out): the width at the end.
+//   Limit: the dictionary limit; REQUIRES Limit <= kLZWLimit (callers pass kLZWLimit).
+// Effects: tables hold the run's alphabet and final dictionary (also when the run fails).
+// An empty input gives no code and an empty Bits.
+// Throws CoreError(kUnexpectedResetMessage) if a data code would read as the reset code and
+// CoreError(kIntOverflowMessage) if DictSize is too large for a 32-bit bound; neither happens
+// with the program's arguments. progress(bytes consumed, input size) about every 1/256.
+// Cost: O(input size) time, O(1) extra memory besides the output (a 256 KiB table).
+void LZWEncode(LZWTables& tables, std::span<const std::uint8_t> input, bool Dotted,
+               std::int32_t& SymbolCount, std::int32_t& DictSize, std::int32_t& FirstWidth,
+               std::int32_t& CodeWidth, std::int32_t Limit, std::string& Bits,
+               const ProgressCallback& progress = {});
+
+// LZWEncode without dots into packed bits: bits is the packed form of the code text that
+// LZWEncode gives with Dotted false, and all other results are the same.
+void LZWEncodePacked(LZWTables& tables, std::span<const std::uint8_t> input,
+                     std::int32_t& SymbolCount, std::int32_t& DictSize, std::int32_t& FirstWidth,
+                     std::int32_t& CodeWidth, std::int32_t Limit, PackedBits& bits,
+                     const ProgressCallback& progress = {});
+
+// The symbol table of tables.Alphabet: 8 zero digits when SymbolCount >= 256; otherwise the
+// number of Alphabet entries, FirstWidth and each entry's byte, 8 digits each. Call it after
+// the encoder with the SymbolCount and FirstWidth that the run returned.
+std::string SymbolTableBits(const LZWTables& tables, std::int32_t SymbolCount,
+                            std::int32_t FirstWidth);
