@@ -1,0 +1,76 @@
+#pragma once
+// The packed file of huffman: one container for Huffman, Shannon-Fano and LZW.
+//
+// Layout (all counts signed 32-bit little-endian):
+//   magic        6 bytes   "SFH1.0" (Huffman, Shannon-Fano) or "LZW1.0", no terminator
+//   name         1..255    the source file's bare name (bytes; see common/text/stored_name.h)
+//   0            1 byte
+// then after "SFH1.0":
+//   packed tree  bit block the tree of the codes, PackTree form; empty for an empty source
+//   data         bit block the source's codes one after another
+// or after "LZW1.0":
+//   symbols      bit block SymbolTableBits of the run
+//   limit        4 bytes   the dictionary limit, always 512
+//   codes        bit block the LZW codes, of growing width
+// Nothing follows; a reader ignores anything that does. There is no checksum and no size of
+// the source. A reader recognises the kind by the magic alone, whatever method is chosen.
+//
+// Files go through the packed-bit coders (one bit per bit, never one character per bit).
+// Sizes: a source of 2 GiB or more, or coded data longer than a block's 32-bit count, is
+// refused before anything is produced.
+
+#include "huffman/core/huffman_state.h"
+#include "huffman/core/memory_stream.h"
+#include "huffman/core/progress.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+inline constexpr const char* kWrongFormatMessage = "Выбранный файл имеет неверный формат.";
+// The platform's range error: a stored name of more than 255 bytes before its 0 byte.
+inline constexpr const char* kRangeErrorMessage = "Range check error";
+
+enum class PackedKind {
+    Prefix, // "SFH1.0": Huffman or Shannon-Fano
+    LZW,    // "LZW1.0"
+};
+
+// Replaces stream.bytes, the source, with the packed file of it by method (kMethodHuffman,
+// kMethodShannonFano or kMethodLZW) under the stored name, and sets the position to 0.
+// REQUIRES for the prefix methods: state.Prefix holds what BuildCodes(state.Prefix,
+// stream.bytes, method) leaves (the counts, the tree in NodeList[0] and the code table);
+// a std::logic_error is thrown when the counts plainly describe other data.
+// allBytes (LZW only): the alphabet of all 256 byte values instead of the bytes present.
+// LZW leaves state.LZW holding the run's alphabet and dictionary.
+// progress: (source bytes coded, source size), about every 1/256.
+// Throws CoreError, leaving stream unchanged, for a name IsStorableName refuses
+// (kNameNotStorableMessage), a source of 2^31 bytes or more (kDataTooLargeMessage), or codes
+// of 2^31 bits or more (kBlockTooLongMessage; for the prefix methods before any coding).
+// Memory: the source, the codes and the packed file at once.
+void WritePackedFile(HuffmanState& state, MemoryStream& stream, std::span<const std::uint8_t> name,
+                     std::uint8_t method, bool allBytes = false, const ProgressCallback& progress = {});
+
+struct ReadPackedResult {
+    PackedKind Kind = PackedKind::Prefix;
+    // The stored name as it stands in the file: any bytes but 0, possibly empty or holding
+    // folder parts; the caller makes a safe output name of it.
+    std::vector<std::uint8_t> StoredName;
+    // The data stopped inside a code (the decoder's "Ошибка!", kDecodeErrorMessage): the byte 0
+    // stands for the unfinished symbol and decoding ended there. The restored bytes are still
+    // returned; the caller reports the message and saves them.
+    bool StoppedInsideCode = false;
+};
+
+// Replaces stream.bytes, a packed file, with the restored bytes and sets the position to 0.
+// For "SFH1.0" the tree is restored with UnpackTree (state.Prefix.DistinctCount counts its
+// leaves from 0); for "LZW1.0" state.LZW is left holding the file's alphabet and the final
+// dictionary. progress: (bits decoded, bits of the data block), about every 1/256.
+// Throws CoreError, leaving stream.bytes unchanged (the position is then unspecified), for:
+//   - first six bytes that are neither magic, or fewer than six: kWrongFormatMessage;
+//   - a name of more than 255 bytes before its 0 byte: kRangeErrorMessage;
+//   - a file that ends inside the name, a block's count or bytes, or the LZW limit:
+//     kDataCutShortMessage;
+//   - a damaged packed tree or damaged LZW codes: the coders' messages (UnpackTree,
+//     DecodeByTreePacked, LZWDecodePacked), among them restored data past 2^31 - 1 bytes.
+ReadPackedResult ReadPackedFile(HuffmanState& state, MemoryStream& stream, const ProgressCallback& progress = {});

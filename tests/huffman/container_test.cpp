@@ -1,0 +1,454 @@
+// The packed file: the worked dumps byte for byte, round trips by every method, the same
+// bytes as the text forms of the coders, and a table of damaged files.
+#include "common/core/core_error.h"
+#include "huffman/core/bits.h"
+#include "huffman/core/container.h"
+#include "huffman/core/file_names.h"
+#include "huffman/core/lzw_encoder.h"
+#include "huffman/core/prefix_codes.h"
+#include "huffman/core/prefix_stats.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes BytesOf(std::string_view text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+Bytes Hex(std::string_view hex)
+{
+    Bytes out;
+    std::istringstream in{std::string(hex)};
+    std::string byte;
+    while (in >> byte)
+        out.push_back(static_cast<std::uint8_t>(std::stoul(byte, nullptr, 16)));
+    return out;
+}
+
+Bytes Concat(std::initializer_list<Bytes> parts)
+{
+    Bytes out;
+    for (const Bytes& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+Bytes Pack(const Bytes& data, std::uint8_t method, bool allBytes = false, std::string_view name = "a.txt")
+{
+    HuffmanState state;
+    MemoryStream stream{data, 0};
+    if (method != kMethodLZW)
+        BuildCodes(state.Prefix, stream.bytes, method);
+    WritePackedFile(state, stream, BytesOf(name), method, allBytes);
+    EXPECT_EQ(stream.position, 0);
+    return stream.bytes;
+}
+
+struct Unpacked {
+    Bytes bytes;
+    ReadPackedResult result;
+};
+
+Unpacked Unpack(const Bytes& file)
+{
+    HuffmanState state;
+    MemoryStream stream{file, 0};
+    Unpacked u;
+    u.result = ReadPackedFile(state, stream);
+    u.bytes = stream.bytes;
+    return u;
+}
+
+// The message of the CoreError that reading file throws, or "" when it reads; a refused file
+// must leave the caller's bytes as they were.
+std::string ReadError(const Bytes& file)
+{
+    HuffmanState state;
+    MemoryStream stream{file, 0};
+    try {
+        ReadPackedFile(state, stream);
+    } catch (const CoreError& e) {
+        EXPECT_EQ(stream.bytes, file) << "a refused file changed the caller's bytes";
+        return e.what();
+    }
+    return {};
+}
+
+// The packed file built from the text forms of the coders (one character per bit), an
+// independent model of what the container must write.
+Bytes PackByTextForms(const Bytes& data, std::uint8_t method, bool allBytes, std::string_view name)
+{
+    MemoryStream out;
+    const Bytes header = Concat({BytesOf(method == kMethodLZW ? "LZW1.0" : "SFH1.0"), BytesOf(name), Bytes{0}});
+    WriteBytes(out, header);
+    if (method != kMethodLZW) {
+        PrefixCoderState s;
+        BuildCodes(s, data, method);
+        WriteBitBlock(out, PackTree(s.NodeList[0]));
+        WriteBitBlock(out, EncodeByCodes(s, data, false));
+    } else {
+        LZWTables t;
+        std::int32_t symbolCount = allBytes ? 256 : -1, dictSize = -1, firstWidth = 0, codeWidth = 0;
+        std::string bits;
+        LZWEncode(t, data, false, symbolCount, dictSize, firstWidth, codeWidth, kLZWLimit, bits);
+        WriteBitBlock(out, SymbolTableBits(t, symbolCount, firstWidth));
+        WriteInt32LE(out, kLZWLimit);
+        WriteBitBlock(out, bits);
+    }
+    return out.bytes;
+}
+
+Bytes AllByteValues()
+{
+    Bytes data(256);
+    for (int v = 0; v < 256; ++v)
+        data[v] = static_cast<std::uint8_t>(v);
+    return data;
+}
+
+Bytes RandomData(std::size_t size, int alphabet, std::uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    Bytes data(size);
+    for (auto& b : data)
+        b = static_cast<std::uint8_t>(rng() % static_cast<std::uint32_t>(alphabet));
+    return data;
+}
+
+// Text-like data with repeats: enough new pairs to fill the LZW dictionary many times.
+Bytes WordData(std::size_t size, std::uint32_t seed)
+{
+    static const char* const words[] = {"сжатие ", "data ", "the ", "коды ", "Хаффман ", "LZW ", "\r\n", "a", "bb "};
+    std::mt19937 rng(seed);
+    std::string text;
+    while (text.size() < size)
+        text += words[rng() % 9];
+    text.resize(size);
+    return BytesOf(text);
+}
+
+constexpr std::uint8_t kMethods[] = {kMethodHuffman, kMethodShannonFano, kMethodLZW};
+
+TEST(PackedFile, WorkedDumpsByteForByte)
+{
+    struct Case {
+        const char* what;
+        Bytes data;
+        std::uint8_t method;
+        const char* name;
+        Bytes dump;
+    };
+    const Bytes aabDump = Hex("53 46 48 31 2E 30 61 2E 74 78 74 00 13 00 00 00 B0 D8 80 03 00 00 00 20");
+    const Case cases[] = {
+        {"aab by Huffman", BytesOf("aab"), kMethodHuffman, "a.txt", aabDump},
+        {"aab by Shannon-Fano", BytesOf("aab"), kMethodShannonFano, "a.txt", aabDump},
+        {"abababab by LZW", BytesOf("abababab"), kMethodLZW, "a.txt",
+         Hex("4C 5A 57 31 2E 30 61 2E 74 78 74 00 20 00 00 00 02 02 61 62 00 02 00 00 0C 00 00 00 1A 10")},
+        {"empty e by Huffman", {}, kMethodHuffman, "e",
+         Hex("53 46 48 31 2E 30 65 00 00 00 00 00 00 00 00 00")},
+    };
+    for (const Case& c : cases) {
+        const Bytes file = Pack(c.data, c.method, false, c.name);
+        EXPECT_EQ(file, c.dump) << c.what;
+        const Unpacked u = Unpack(c.dump);
+        EXPECT_EQ(u.bytes, c.data) << c.what;
+        EXPECT_EQ(u.result.StoredName, BytesOf(c.name)) << c.what;
+        EXPECT_FALSE(u.result.StoppedInsideCode) << c.what;
+        EXPECT_EQ(u.result.Kind, c.method == kMethodLZW ? PackedKind::LZW : PackedKind::Prefix) << c.what;
+    }
+}
+
+TEST(PackedFile, RoundTripsByEveryMethodAndMatchesTheTextForms)
+{
+    struct Case {
+        const char* what;
+        Bytes data;
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        {"one byte", {0x41}},
+        {"the byte 0", {0}},
+        {"one repeated byte", Bytes(5000, 'z')},
+        {"two values", BytesOf("ab")},
+        {"all 256 values", AllByteValues()},
+        {"all 256 values twice", Concat({AllByteValues(), AllByteValues()})},
+        {"random, 3 values", RandomData(4000, 3, 1)},
+        {"random, 256 values", RandomData(20000, 256, 2)},
+        {"random, 200 values", RandomData(3001, 200, 3)},
+        {"words: many LZW resets", WordData(60000, 4)},
+        {"CR LF and Cyrillic", BytesOf("строка\r\nвторая строка\r\n")},
+        {"skewed", Concat({Bytes(10000, 'a'), RandomData(300, 256, 5), Bytes(77, 'q')})},
+    };
+    for (const Case& c : cases) {
+        for (const std::uint8_t method : kMethods) {
+            for (const bool allBytes : {false, true}) {
+                if (method != kMethodLZW && allBytes)
+                    continue;
+                const std::string what = std::string(c.what) + ", method " + std::to_string(method) +
+                                         (allBytes ? ", all bytes" : "");
+                const Bytes file = Pack(c.data, method, allBytes, "имя.bin");
+                EXPECT_EQ(file, PackByTextForms(c.data, method, allBytes, "имя.bin")) << what;
+                const Unpacked u = Unpack(file);
+                EXPECT_EQ(u.bytes, c.data) << what;
+                EXPECT_EQ(u.result.StoredName, BytesOf("имя.bin")) << what;
+                EXPECT_FALSE(u.result.StoppedInsideCode) << what;
+            }
+        }
+    }
+}
+
+TEST(PackedFile, AllByteValuesStoreTheFullAlphabetByLZW)
+{
+    // The symbol table is 8 zero digits whether or not the whole alphabet is asked for.
+    for (const bool allBytes : {false, true}) {
+        const Bytes file = Pack(AllByteValues(), kMethodLZW, allBytes, "x");
+        const Bytes head = Hex("4C 5A 57 31 2E 30 78 00 08 00 00 00 00 00 02 00 00");
+        ASSERT_GE(file.size(), head.size());
+        EXPECT_EQ(Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(head.size())), head) << allBytes;
+    }
+}
+
+TEST(PackedFile, ReadsByTheMagicWhateverTheMethod)
+{
+    // The reader takes no method: a Shannon-Fano file (same magic as Huffman) and an LZW file
+    // read through the same call.
+    const Bytes data = WordData(3000, 9);
+    for (const std::uint8_t method : kMethods) {
+        const Unpacked u = Unpack(Pack(data, method));
+        EXPECT_EQ(u.bytes, data) << int(method);
+    }
+}
+
+TEST(PackedFile, OneRepeatedByteIsAOneLeafTreeWithCodeZero)
+{
+    const Bytes file = Pack(BytesOf("zzz"), kMethodHuffman, false, "z");
+    // tree "1" + "01111010" (9 bits: BD 00), data "000" (3 bits: 00)
+    EXPECT_EQ(file, Hex("53 46 48 31 2E 30 7A 00 09 00 00 00 BD 00 03 00 00 00 00"));
+    EXPECT_EQ(Unpack(file).bytes, BytesOf("zzz"));
+}
+
+TEST(PackedFile, DataStoppingInsideACodeIsFlaggedAndKeepsTheBytes)
+{
+    // abracadabra's Huffman tree (a 1, b 01, r 000, c 0010, d 0011) with the data "1 01 00":
+    // a, b, then a code cut short -> a, b, 0 and the decoder's "Ошибка!" as a flag.
+    MemoryStream file;
+    WriteBytes(file, Concat({BytesOf("SFH1.0n"), Bytes{0}}));
+    WriteBitBlock(file, "1011100101011000111011001000010110001001011000010");
+    WriteBitBlock(file, "10100");
+    const Unpacked u = Unpack(file.bytes);
+    EXPECT_TRUE(u.result.StoppedInsideCode);
+    EXPECT_EQ(u.bytes, Bytes({'a', 'b', 0}));
+}
+
+TEST(PackedFile, NamesOfAnyBytesButZeroReadBack)
+{
+    const Bytes names[] = {
+        Bytes(255, 'n'),
+        {0xEE, 0xF2, 0xF7, 0xB8, 0xF2}, // "отчёт" in Windows-1251
+        BytesOf("../../etc/passwd"),     // the caller reduces it to its last component
+        BytesOf("."),
+    };
+    for (const Bytes& name : names) {
+        HuffmanState state;
+        MemoryStream stream{BytesOf("xy"), 0};
+        BuildCodes(state.Prefix, stream.bytes, kMethodHuffman);
+        WritePackedFile(state, stream, name, kMethodHuffman);
+        EXPECT_EQ(Unpack(stream.bytes).result.StoredName, name);
+    }
+    // A header with an empty name (never written) still reads; the caller refuses the name.
+    MemoryStream file;
+    WriteBytes(file, Concat({BytesOf("SFH1.0"), Bytes{0}, Hex("00 00 00 00 00 00 00 00")}));
+    EXPECT_TRUE(Unpack(file.bytes).result.StoredName.empty());
+}
+
+TEST(PackedFile, WriterRefusesWhatAHeaderCannotHoldAndChangesNothing)
+{
+    const Bytes refused[] = {{}, Bytes(256, 'n'), {'a', 0, 'b'}};
+    for (const std::uint8_t method : kMethods) {
+        for (const Bytes& name : refused) {
+            HuffmanState state;
+            MemoryStream stream{BytesOf("abc"), 0};
+            if (method != kMethodLZW)
+                BuildCodes(state.Prefix, stream.bytes, method);
+            try {
+                WritePackedFile(state, stream, name, method);
+                ADD_FAILURE() << "name of " << name.size() << " bytes accepted";
+            } catch (const CoreError& e) {
+                EXPECT_STREQ(e.what(), kNameNotStorableMessage);
+            }
+            EXPECT_EQ(stream.bytes, BytesOf("abc"));
+        }
+    }
+}
+
+TEST(PackedFile, WriterRefusesCodeTablesOfOtherData)
+{
+    HuffmanState state;
+    BuildCodes(state.Prefix, BytesOf("abc"), kMethodHuffman);
+    MemoryStream stream{BytesOf("abcd"), 0};
+    EXPECT_THROW(WritePackedFile(state, stream, BytesOf("n"), kMethodHuffman), std::logic_error);
+    EXPECT_EQ(stream.bytes, BytesOf("abcd"));
+}
+
+TEST(PackedFile, ProgressComesInCoarseStepsUpToTheWhole)
+{
+    const Bytes data = WordData(200000, 11);
+    for (const std::uint8_t method : kMethods) {
+        std::vector<std::pair<std::int64_t, std::int64_t>> writes, reads;
+        HuffmanState state;
+        MemoryStream stream{data, 0};
+        if (method != kMethodLZW)
+            BuildCodes(state.Prefix, stream.bytes, method);
+        WritePackedFile(state, stream, BytesOf("p"), method, false,
+                        [&](std::int64_t done, std::int64_t total) { writes.emplace_back(done, total); });
+        ReadPackedFile(state, stream, [&](std::int64_t done, std::int64_t total) { reads.emplace_back(done, total); });
+        EXPECT_EQ(stream.bytes, data);
+        for (const auto* calls : {&writes, &reads}) {
+            ASSERT_FALSE(calls->empty()) << int(method);
+            EXPECT_LE(calls->size(), 300u) << int(method);
+            EXPECT_EQ(calls->back().first, calls->back().second) << int(method);
+            for (std::size_t i = 1; i < calls->size(); ++i)
+                EXPECT_LE((*calls)[i - 1].first, (*calls)[i].first) << int(method);
+        }
+        EXPECT_EQ(writes.back().second, static_cast<std::int64_t>(data.size()));
+    }
+}
+
+// ---- damaged files ----------------------------------------------------------------------
+
+TEST(DamagedPackedFile, EveryCutIsRefusedAsDamaged)
+{
+    // Every field is needed: a file cut at any byte is refused, as having a wrong format when
+    // not even the magic is whole, else as damaged or cut short.
+    const Bytes sources[] = {BytesOf("aab"), BytesOf("abracadabra"), BytesOf("abababab"), {}, AllByteValues()};
+    for (const Bytes& source : sources) {
+        for (const std::uint8_t method : kMethods) {
+            for (const bool allBytes : {false, true}) {
+                const Bytes file = Pack(source, method, allBytes, "a.txt");
+                for (std::size_t cut = 0; cut < file.size(); ++cut) {
+                    const Bytes damaged(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(cut));
+                    EXPECT_EQ(ReadError(damaged), cut < 6 ? kWrongFormatMessage : kDataCutShortMessage)
+                        << "method " << int(method) << ", " << source.size() << " bytes, cut at " << cut;
+                }
+                EXPECT_EQ(ReadError(file), "");
+            }
+        }
+    }
+}
+
+TEST(DamagedPackedFile, TableOfDamages)
+{
+    const Bytes sfh = BytesOf("SFH1.0");
+    const Bytes lzw = BytesOf("LZW1.0");
+    const Bytes nameEnd = Concat({BytesOf("a.txt"), Bytes{0}});
+    auto block = [](std::string_view bits) {
+        MemoryStream s;
+        WriteBitBlock(s, bits);
+        return s.bytes;
+    };
+    const Bytes aabTree = block("1011000011011000100");
+    const Bytes aabData = block("001");
+    const Bytes limit512 = Hex("00 02 00 00");
+    struct Case {
+        const char* what;
+        Bytes file;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"empty file", {}, kWrongFormatMessage},
+        {"wrong magic", Concat({BytesOf("SFH1.1"), nameEnd, aabTree, aabData}), kWrongFormatMessage},
+        {"magic in lower case", Concat({BytesOf("sfh1.0"), nameEnd, aabTree, aabData}), kWrongFormatMessage},
+        {"another program's file", Concat({BytesOf("RLE1.0"), nameEnd, Hex("03 61 61 62")}), kWrongFormatMessage},
+        {"magic with a 0 inside", Concat({BytesOf("SFH1"), Bytes{0, 0}, nameEnd, aabTree, aabData}),
+         kWrongFormatMessage},
+        {"name never ends", Concat({sfh, BytesOf("a.txt")}), kDataCutShortMessage},
+        {"name of 255 bytes, then the end", Concat({sfh, Bytes(255, 'n')}), kDataCutShortMessage},
+        {"name of 256 bytes", Concat({sfh, Bytes(256, 'n'), Bytes{0}, aabTree, aabData}), kRangeErrorMessage},
+        {"name of 256 bytes, then the end", Concat({sfh, Bytes(256, 'n')}), kRangeErrorMessage},
+        {"name of 1000 bytes", Concat({lzw, Bytes(1000, 'n'), Bytes{0}}), kRangeErrorMessage},
+        {"tree count larger than the file", Concat({sfh, nameEnd, Hex("FF FF FF 7F B0 D8 80"), aabData}),
+         kDataCutShortMessage},
+        {"data count larger than the file", Concat({sfh, nameEnd, aabTree, Hex("09 00 00 00 20")}),
+         kDataCutShortMessage},
+        {"data count of 2^31 - 1 bits", Concat({sfh, nameEnd, aabTree, Hex("FF FF FF 7F 20")}),
+         kDataCutShortMessage},
+        {"no data block", Concat({sfh, nameEnd, aabTree}), kDataCutShortMessage},
+        {"two leaves, no inner node", Concat({sfh, nameEnd, block("101100001101100010"), aabData}),
+         kBadPackedTreeMessage},
+        {"tree starting with an inner node", Concat({sfh, nameEnd, block("0101100001"), aabData}),
+         kBadListIndexMessage},
+        {"data without a tree", Concat({sfh, nameEnd, block(""), aabData}), kBadPackedTreeMessage},
+        {"LZW without limit", Concat({lzw, nameEnd, block("0000001000000001")}), kDataCutShortMessage},
+        {"LZW limit cut", Concat({lzw, nameEnd, block("0000001000000001"), Hex("00 02")}), kDataCutShortMessage},
+        {"LZW codes count larger than the file",
+         Concat({lzw, nameEnd, block("000000100000001001100001"), limit512, Hex("10 00 00 00 00")}),
+         kDataCutShortMessage},
+        {"LZW first code outside the alphabet",
+         Concat({lzw, nameEnd, block("000000010000000101100001"), limit512, block("1")}),
+         "List index out of bounds (1)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadError(c.file), c.message) << c.what;
+}
+
+TEST(DamagedPackedFile, LyingButReadableFieldsStillEnd)
+{
+    // Fields that lie without running past the file are read as the format says: a negative
+    // count is an empty block, bytes after the last block are ignored, any limit is decoded
+    // with, and the reader always ends with some bytes or a message.
+    const Bytes aab = Pack(BytesOf("aab"), kMethodHuffman);
+    Bytes trailing = aab;
+    trailing.push_back(0x55);
+    EXPECT_EQ(Unpack(trailing).bytes, BytesOf("aab"));
+
+    Bytes negativeData = Bytes(aab.begin(), aab.end() - 5);
+    for (const std::uint8_t b : Hex("FF FF FF FF"))
+        negativeData.push_back(b);
+    EXPECT_EQ(Unpack(negativeData).bytes, Bytes());
+
+    const Bytes ab = Pack(BytesOf("abababab"), kMethodLZW);
+    for (const std::int32_t limit : {0, -1, 1, 3, 100000, 0x7FFFFFFF}) {
+        Bytes file = ab;
+        const std::size_t at = 12 + 8; // after the header and the 4-byte symbol table block
+        for (int i = 0; i < 4; ++i)
+            file[at + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(limit) >> (8 * i));
+        if (ReadError(file).empty()) {
+            EXPECT_FALSE(Unpack(file).bytes.empty()) << limit;
+        }
+    }
+}
+
+TEST(DamagedPackedFile, RandomDamageNeverCrashes)
+{
+    // Seeded random byte changes of real files: each read ends with bytes or a CoreError.
+    std::mt19937 rng(2024);
+    const Bytes source = WordData(2000, 5);
+    for (const std::uint8_t method : kMethods) {
+        const Bytes file = Pack(source, method);
+        for (int round = 0; round < 300; ++round) {
+            Bytes damaged = file;
+            const int changes = 1 + static_cast<int>(rng() % 4);
+            for (int i = 0; i < changes; ++i)
+                damaged[6 + rng() % (damaged.size() - 6)] = static_cast<std::uint8_t>(rng());
+            HuffmanState state;
+            MemoryStream stream{damaged, 0};
+            try {
+                ReadPackedFile(state, stream);
+            } catch (const CoreError&) {
+            }
+        }
+    }
+}
+
+} // namespace
