@@ -1,0 +1,221 @@
+#include "huffman/app/batch.h"
+
+#include "common/core/core_error.h"
+#include "huffman/app/huffman_file_commands.h"
+#include "huffman/app/whole_file.h"
+#include "huffman/core/prefix_codes.h"
+#include "huffman/core/prefix_state.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+#include <exception>
+#include <new>
+#include <optional>
+
+namespace {
+
+struct BatchOptions {
+    QCommandLineOption method{{QStringLiteral("m"), QStringLiteral("method")}, QString(), QStringLiteral("method")};
+    QCommandLineOption allBytes{QStringLiteral("all-bytes")};
+    QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")}, QString(), QStringLiteral("file")};
+    QCommandLineOption force{{QStringLiteral("f"), QStringLiteral("force")}};
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}};
+};
+
+std::optional<std::uint8_t> MethodByName(const QString& name)
+{
+    const QString n = name.toLower();
+    if (n == QLatin1String("huffman"))
+        return kMethodHuffman;
+    if (n == QLatin1String("shannon-fano"))
+        return kMethodShannonFano;
+    if (n == QLatin1String("lzw"))
+        return kMethodLZW;
+    return std::nullopt;
+}
+
+class Batch {
+public:
+    Batch(QTextStream& out, QTextStream& err) : out_(out), err_(err) {}
+
+    int Run(const QStringList& arguments);
+
+private:
+    int Usage(const QString& problem)
+    {
+        err_ << problem << '\n' << QStringLiteral("Справка: huffman --help") << '\n';
+        return kBatchUsage;
+    }
+    int Compress(const QCommandLineParser& parser, const QString& file);
+    int Decompress(const QCommandLineParser& parser, const QString& file);
+    int Analyse(const QString& file);
+
+    QTextStream& out_;
+    QTextStream& err_;
+    BatchOptions options_;
+    HuffmanState state_;
+};
+
+int Batch::Run(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+    parser.addOptions({options_.method, options_.allBytes, options_.output, options_.force, options_.help,
+                       options_.version});
+    if (!parser.parse(arguments))
+        return Usage(QStringLiteral("Неверная командная строка: ") + parser.errorText());
+    if (parser.isSet(options_.help)) {
+        out_ << HuffmanBatchUsage();
+        return kBatchSuccess;
+    }
+    if (parser.isSet(options_.version)) {
+        out_ << QStringLiteral("huffman ") << QStringLiteral(ZQ_VERSION) << '\n';
+        return kBatchSuccess;
+    }
+
+    const QStringList words = parser.positionalArguments();
+    if (words.isEmpty()) {
+        err_ << QStringLiteral("Окно программы в эту сборку не входит: укажите команду.") << "\n\n"
+             << HuffmanBatchUsage();
+        return kBatchUsage;
+    }
+    const QString command = words.first();
+    if (command != QLatin1String("compress") && command != QLatin1String("decompress") &&
+        command != QLatin1String("analyse"))
+        return Usage(QStringLiteral("Неизвестная команда \"%1\".").arg(command));
+    if (words.size() != 2)
+        return Usage(words.size() < 2 ? QStringLiteral("Не указан файл.")
+                                      : QStringLiteral("Лишние аргументы: %1").arg(words.mid(2).join(' ')));
+    const bool compress = command == QLatin1String("compress");
+    if (!compress && (parser.isSet(options_.method) || parser.isSet(options_.allBytes)))
+        return Usage(QStringLiteral("Параметры --method и --all-bytes относятся только к команде compress."));
+    if (command == QLatin1String("analyse") && (parser.isSet(options_.output) || parser.isSet(options_.force)))
+        return Usage(QStringLiteral("Команда analyse ничего не записывает: параметры -o и --force к ней не относятся."));
+
+    try {
+        if (compress)
+            return Compress(parser, words[1]);
+        if (command == QLatin1String("decompress"))
+            return Decompress(parser, words[1]);
+        return Analyse(words[1]);
+    } catch (const CoreError& e) {
+        err_ << QString::fromUtf8(e.what()) << '\n';
+    } catch (const std::bad_alloc&) {
+        err_ << QStringLiteral("Недостаточно памяти.") << '\n';
+    } catch (const std::exception& e) {
+        err_ << QStringLiteral("Внутренняя ошибка: ") << QString::fromUtf8(e.what()) << '\n';
+    }
+    return kBatchFailed;
+}
+
+int Batch::Compress(const QCommandLineParser& parser, const QString& file)
+{
+    std::uint8_t method = kMethodHuffman;
+    if (parser.isSet(options_.method)) {
+        const std::optional<std::uint8_t> chosen = MethodByName(parser.value(options_.method));
+        if (!chosen)
+            return Usage(QStringLiteral("Неизвестный метод \"%1\": укажите huffman, shannon-fano или lzw.")
+                             .arg(parser.value(options_.method)));
+        method = *chosen;
+    }
+    const bool allBytes = parser.isSet(options_.allBytes);
+    if (allBytes && method != kMethodLZW)
+        return Usage(QStringLiteral("Параметр --all-bytes (\"256 символов\") относится только к методу LZW."));
+
+    const QString target = parser.isSet(options_.output) ? parser.value(options_.output)
+                                                         : PackedHuffmanName(file, method);
+    // Refuse a taken name before the work, not after it.
+    if (!parser.isSet(options_.force) && QFileInfo::exists(target)) {
+        err_ << CompressedNameTakenText(target) << '\n';
+        return kBatchFailed;
+    }
+    HuffmanCompressJob job = CompressFileForSaving(state_, file, method, allBytes);
+    SaveWholeFile(target, job.packed);
+    out_ << CompressedSavedText(target, job.sourceSize, static_cast<std::int64_t>(job.packed.size()), u"\n")
+         << '\n';
+    return kBatchSuccess;
+}
+
+int Batch::Decompress(const QCommandLineParser& parser, const QString& file)
+{
+    QString target;
+    HuffmanBytes bytes;
+    bool stoppedInsideCode = false;
+    if (parser.isSet(options_.output)) {
+        // The stored name is not used: whatever it holds, the bytes go where they are told.
+        target = parser.value(options_.output);
+        HuffmanUnpacked unpacked = DecompressBytes(state_, ReadWholeFile(file));
+        bytes = std::move(unpacked.bytes);
+        stoppedInsideCode = unpacked.stoppedInsideCode;
+    } else {
+        HuffmanDecompressJob job = DecompressFileForSaving(state_, file);
+        target = job.outputPath;
+        bytes = std::move(job.bytes);
+        stoppedInsideCode = job.stoppedInsideCode;
+    }
+    const QString shownName = QFileInfo(target).fileName();
+    if (!parser.isSet(options_.force) && QFileInfo::exists(target)) {
+        err_ << DecompressedNameTakenText(parser.isSet(options_.output) ? target : shownName) << '\n';
+        return kBatchFailed;
+    }
+    if (stoppedInsideCode)
+        err_ << QString::fromUtf8(kDecodeErrorMessage) << '\n';
+    SaveWholeFile(target, bytes);
+    out_ << DecompressedSavedText(shownName) << '\n';
+    return stoppedInsideCode ? kBatchDecodeError : kBatchSuccess;
+}
+
+int Batch::Analyse(const QString& file)
+{
+    out_ << AnalyseFile(state_, file).join('\n') << '\n';
+    return kBatchSuccess;
+}
+
+} // namespace
+
+bool WantsBatchMode(const QStringList& arguments)
+{
+    return arguments.size() > 1;
+}
+
+int RunHuffmanBatch(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    Batch batch(out, err);
+    const int status = batch.Run(arguments);
+    out.flush();
+    err.flush();
+    return status;
+}
+
+QString HuffmanBatchUsage()
+{
+    return QStringLiteral(
+        "Сжатие файлов по методам Хаффмана, Шеннона-Фано и LZW.\n"
+        "\n"
+        "Использование:\n"
+        "  huffman compress [--method huffman|shannon-fano|lzw] [--all-bytes] ФАЙЛ [-o ВЫХОД] [--force]\n"
+        "  huffman decompress ФАЙЛ [-o ВЫХОД] [--force]\n"
+        "  huffman analyse ФАЙЛ\n"
+        "  huffman --help | --version\n"
+        "\n"
+        "Команды:\n"
+        "  compress     сжать файл; без -o сжатый файл сохраняется рядом с исходным\n"
+        "               (report.doc -> report.doc.huf, .shf или .lzw; a.huf -> a.huf2)\n"
+        "  decompress   распаковать файл .huf, .shf или .lzw (метод узнаётся по файлу);\n"
+        "               без -o файл сохраняется рядом со сжатым под записанным в нём именем\n"
+        "  analyse      энтропия файла и предел сжатия при побайтном кодировании\n"
+        "\n"
+        "Параметры:\n"
+        "  -m, --method МЕТОД  метод сжатия: huffman (по умолчанию), shannon-fano или lzw\n"
+        "  --all-bytes         LZW: начальный словарь из всех 256 символов\n"
+        "  -o, --output ВЫХОД  имя сохраняемого файла\n"
+        "  -f, --force         заменить существующий файл (без него существующий файл\n"
+        "                      не заменяется и команда завершается с ошибкой)\n"
+        "  -h, --help          эта справка\n"
+        "  -v, --version       версия программы\n"
+        "\n"
+        "Код завершения: 0 - успешно; 1 - ошибка, ничего не записано; 2 - неверная командная\n"
+        "строка; 3 - сжатые данные повреждены (\"Ошибка!\"), восстановленные байты сохранены.\n");
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The batch mode of the huffman executable: the file commands without a window, for scripts.
+//
+//   huffman compress [--method huffman|shannon-fano|lzw] [--all-bytes] FILE [-o OUT] [--force]
+//   huffman decompress FILE [-o OUT] [--force]
+//   huffman analyse FILE
+//   huffman --help | --version
+//
+// Results go to out, errors and warnings to err, in the texts of the window's commands.
+// An existing output is replaced only with --force.
+
+#include <QStringList>
+#include <QTextStream>
+
+enum BatchExitCode : int {
+    kBatchSuccess = 0,
+    kBatchFailed = 1,      // an error: nothing was written
+    kBatchUsage = 2,       // the command line was not understood; nothing was done
+    kBatchDecodeError = 3, // decompressed, but the data ended inside a code ("Ошибка!");
+                           // the restored bytes were saved all the same
+};
+
+// True when arguments (the program's name first) ask for the batch mode rather than the window.
+bool WantsBatchMode(const QStringList& arguments);
+
+// Runs one command line (the program's name first) and returns the exit status. Needs a
+// QCoreApplication. Never throws.
+int RunHuffmanBatch(const QStringList& arguments, QTextStream& out, QTextStream& err);
+
+// The usage text printed by --help.
+QString HuffmanBatchUsage();

@@ -1,0 +1,117 @@
+#include "huffman/app/huffman_file_commands.h"
+
+#include "common/text/ratio.h"
+#include "common/text/stored_name.h"
+#include "huffman/app/whole_file.h"
+#include "huffman/core/analysis.h"
+#include "huffman/core/container.h"
+#include "huffman/core/file_names.h"
+#include "huffman/core/prefix_codes.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+namespace {
+
+QString Quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+
+} // namespace
+
+QString PackedHuffmanName(const QString& chosenPath, std::uint8_t method)
+{
+    return QString::fromStdString(PackedFileName(chosenPath.toStdString(), method));
+}
+
+HuffmanBytes CompressBytes(HuffmanState& state, HuffmanBytes source, const QString& bareName, std::uint8_t method,
+                           bool allBytes, const ProgressCallback& progress)
+{
+    const std::vector<std::uint8_t> name = StoredNameBytes(bareName);
+    MemoryStream stream{std::move(source), 0};
+    if (method == kMethodHuffman || method == kMethodShannonFano)
+        BuildCodes(state.Prefix, stream.bytes, method);
+    state.Prefix.CurrentMethod = method;
+    WritePackedFile(state, stream, name, method, allBytes, progress);
+    return std::move(stream.bytes);
+}
+
+HuffmanUnpacked DecompressBytes(HuffmanState& state, HuffmanBytes packed, const ProgressCallback& progress)
+{
+    MemoryStream stream{std::move(packed), 0};
+    const ReadPackedResult read = ReadPackedFile(state, stream, progress);
+    HuffmanUnpacked result;
+    result.bytes = std::move(stream.bytes);
+    result.storedName = StoredNameText(read.StoredName);
+    result.stoppedInsideCode = read.StoppedInsideCode;
+    return result;
+}
+
+HuffmanCompressJob CompressFileForSaving(HuffmanState& state, const QString& sourcePath, std::uint8_t method,
+                                         bool allBytes, const ProgressCallback& progress)
+{
+    HuffmanCompressJob job;
+    job.sourcePath = sourcePath;
+    HuffmanBytes source = ReadWholeFile(sourcePath);
+    job.sourceSize = static_cast<std::int64_t>(source.size());
+    job.packed = CompressBytes(state, std::move(source), QFileInfo(sourcePath).fileName(), method, allBytes, progress);
+    job.packedPath = PackedHuffmanName(sourcePath, method);
+    return job;
+}
+
+HuffmanDecompressJob DecompressFileForSaving(HuffmanState& state, const QString& packedPath,
+                                             const ProgressCallback& progress)
+{
+    HuffmanUnpacked unpacked = DecompressBytes(state, ReadWholeFile(packedPath), progress);
+    HuffmanDecompressJob job;
+    job.packedPath = packedPath;
+    job.bytes = std::move(unpacked.bytes);
+    job.storedName = unpacked.storedName;
+    job.outputName = SafeOutputName(job.storedName);
+    job.outputPath = QFileInfo(packedPath).dir().filePath(job.outputName);
+    job.stoppedInsideCode = unpacked.stoppedInsideCode;
+    return job;
+}
+
+QStringList AnalyseFile(HuffmanState& state, const QString& path, int methodIndex)
+{
+    const HuffmanBytes data = ReadWholeFile(path);
+    const FileAnalysis analysis = AnalyzeData(state.Prefix, data, methodIndex);
+    const auto lines = AnalysisReportLines(analysis, QFileInfo(path).fileName().toStdString(),
+                                           QLocale().decimalPoint().toStdString());
+    QStringList out;
+    for (const std::string& line : lines)
+        out.append(QString::fromStdString(line));
+    return out;
+}
+
+QString CompressedNameTakenText(const QString& packedPath)
+{
+    return QStringLiteral("Файл ") + Quoted(QDir::toNativeSeparators(packedPath)) +
+           QStringLiteral(" существует. Выберите другое имя файла.");
+}
+
+QString CompressedSavedText(const QString& packedPath, std::int64_t sourceSize, std::int64_t packedSize,
+                            QStringView lineBreak)
+{
+    const QStringList lines = {
+        QStringLiteral("Упакованный файл успешно сохранён под именем ") + Quoted(QFileInfo(packedPath).fileName()) +
+            QLatin1Char('.'),
+        QStringLiteral("Размер исходного файла ") + PluralCountText(sourceSize),
+        QStringLiteral("Размер сжатого файла ") + PluralCountText(packedSize),
+        QStringLiteral("Коэффициент сжатия ") +
+            RatioText(static_cast<double>(sourceSize), static_cast<double>(packedSize)),
+    };
+    return lines.join(lineBreak);
+}
+
+QString DecompressedNameTakenText(const QString& outputName)
+{
+    return QStringLiteral("Файл ") + Quoted(outputName) +
+           QStringLiteral(" существует. Выберите другое имя сохраняемого файла.");
+}
+
+QString DecompressedSavedText(const QString& outputName)
+{
+    return QStringLiteral("Распакованный файл успешно сохранён под именем ") + Quoted(outputName) +
+           QLatin1Char('.');
+}
