@@ -14,7 +14,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QToolButton>
 
 #include <algorithm>
@@ -122,7 +125,7 @@ void TMainForm::UnpackBtnClick()
         RLEDecode(stream, noName);
         const QString text = BytesToMemoText(stream);
         if (text != MemoText())
-            Memo->setPlainText(text);
+            Memo->loadText(text);
     });
 }
 
@@ -191,7 +194,22 @@ void TMainForm::ShowSizes(int Which)
 
 void TMainForm::ShowCodes(std::span<const std::uint8_t> Stream)
 {
-    BinMemo->setPlainText(CodeLineText(Stream, HexBtn->isChecked()));
+    const QString line = CodeLineText(Stream, HexBtn->isChecked());
+    QTextDocument* const document = BinMemo->document();
+    const bool unchanged = line.isEmpty() && document->isEmpty();
+    // The line is the document's first block, which the edit below keeps. Its layout keeps
+    // its glyphs: otherwise every paint and every caret query would lay out the whole line
+    // again (hundreds of milliseconds for a binary megabyte).
+    document->firstBlock().layout()->setCacheEnabled(true);
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(line);
+    cursor.endEditBlock();
+    BinMemo->moveCursor(QTextCursor::Start);
+    // Rewriting the code line is a change of BinMemo even when it stays empty.
+    if (unchanged)
+        MemoChange();
 }
 
 QString TMainForm::ByteToBin(std::uint8_t b)

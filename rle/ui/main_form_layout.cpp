@@ -221,7 +221,11 @@ void TMainForm::CreateControls()
 
     BinMemo = new QPlainTextEdit(Panel4);
     BinMemo->setObjectName(QStringLiteral("BinMemo"));
-    BinMemo->setFont(CodeFont());
+    // Hex and binary digits need no shaping; skipping it shortens the layout of a long line.
+    QFont codeLineFont = CodeFont();
+    codeLineFont.setStyleStrategy(QFont::PreferNoShaping);
+    codeLineFont.setKerning(false);
+    BinMemo->setFont(codeLineFont);
     BinMemo->setReadOnly(true);
     BinMemo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     BinMemo->setTabChangesFocus(true);

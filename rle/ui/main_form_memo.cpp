@@ -5,8 +5,60 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QSignalBlocker>
+#include <QTextOption>
+
+namespace {
+
+// Above this many characters without a break opportunity, word wrapping is given up.
+constexpr qsizetype kLongestWrappedWord = 4096;
+
+qsizetype LongestWord(const QString& text)
+{
+    qsizetype longest = 0;
+    qsizetype current = 0;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c == u' ' || c == u'\t' || c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
+            current = 0;
+        } else if (++current > longest) {
+            longest = current;
+        }
+    }
+    return longest;
+}
+
+QTextOption::WrapMode WrapFor(const QString& text)
+{
+    return LongestWord(text) > kLongestWrappedWord ? QTextOption::WrapAnywhere
+                                                   : QTextOption::WrapAtWordBoundaryOrAnywhere;
+}
+
+} // namespace
 
 TCp1251Memo::TCp1251Memo(QWidget* parent) : QPlainTextEdit(parent) {}
+
+void TCp1251Memo::loadText(const QString& text)
+{
+    const QTextOption::WrapMode wanted = WrapFor(text);
+    if (wordWrapMode() != wanted) {
+        // The old text goes first, so that it is not laid out again in the new mode; the
+        // user sees one change, to the new text.
+        {
+            const QSignalBlocker quiet(this);
+            clear();
+        }
+        setWordWrapMode(wanted);
+    }
+    setPlainText(text);
+}
+
+void TCp1251Memo::chooseWrapFor(const QString& incoming)
+{
+    const QTextOption::WrapMode wanted = WrapFor(incoming);
+    if (wordWrapMode() != wanted)
+        setWordWrapMode(wanted);
+}
 
 void TCp1251Memo::keyPressEvent(QKeyEvent* event)
 {
@@ -46,5 +98,9 @@ void TCp1251Memo::insertFromMimeData(const QMimeData* source)
     }
     QMimeData held;
     held.setText(ToCp1251Repertoire(source->text()));
+    // A long word pasted into a short text must not freeze the layout; a paste of ordinary
+    // text keeps whatever wrapping the memo has.
+    if (LongestWord(held.text()) > kLongestWrappedWord)
+        chooseWrapFor(held.text());
     QPlainTextEdit::insertFromMimeData(&held);
 }

@@ -11,8 +11,17 @@ class TCp1251Memo : public QPlainTextEdit {
 public:
     explicit TCp1251Memo(QWidget* parent = nullptr);
 
+    // Replaces the whole text (one step that clears the undo history, like setPlainText).
+    // REQUIRES: text holds only characters of the code page and "\n" line breaks.
+    void loadText(const QString& text);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    // Wrapping at word boundaries costs time quadratic in a word's length; a text holding a
+    // very long word (an unpacked run, a pasted dump) is wrapped anywhere instead.
+    void chooseWrapFor(const QString& incoming);
 };

@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTextDocument>
 #include <QTest>
@@ -416,6 +417,38 @@ TEST_F(MainFormTest, UnpackingReplacesTheMemoText)
         EXPECT_EQ(status1(), row.status1);
         EXPECT_EQ(hexEditor()->data(), row.packed) << "unpacking leaves the packed bytes";
     }
+}
+
+TEST_F(MainFormTest, AnUnpackedVeryLongWordIsWrappedAnywhere)
+{
+    // 100 runs of 127 letters: one word of 12700 characters. Wrapping it at word
+    // boundaries would take time quadratic in its length.
+    Bytes packed;
+    for (int i = 0; i < 100; ++i)
+        packed.insert(packed.end(), {0xFF, 0x41});
+    hexEditor()->setData(packed);
+    click("UnpackBtn");
+    EXPECT_EQ(memoText(), QString(12700, QLatin1Char('A')));
+    EXPECT_EQ(memo()->wordWrapMode(), QTextOption::WrapAnywhere);
+    EXPECT_EQ(status1(), QStringLiteral("12700 байтов"));
+
+    hexEditor()->setData(Bytes{0x03, 0x61, 0x20, 0x62});
+    click("UnpackBtn");
+    EXPECT_EQ(memoText(), QStringLiteral("a b"));
+    EXPECT_EQ(memo()->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    memo()->undo();
+    EXPECT_EQ(memoText(), QStringLiteral("a b")) << "unpacking replaces the text for good";
+}
+
+TEST_F(MainFormTest, TheCodeLineStartsAtItsBeginning)
+{
+    memo()->setPlainText(QString(200, QLatin1Char('x')) + QStringLiteral("abcdefghij").repeated(300));
+    click("BinBtn");
+    click("PackBtn");
+    EXPECT_EQ(binMemo()->textCursor().position(), 0);
+    EXPECT_EQ(binMemo()->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(binMemo()->document()->blockCount(), 1) << "one line";
+    EXPECT_TRUE(binMemo()->toPlainText().startsWith(QStringLiteral("11111111 01111000 11001001 01111000 01111111")));
 }
 
 TEST_F(MainFormTest, EditingARunsControlByteChangesItsLength)
