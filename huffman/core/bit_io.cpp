@@ -9,21 +9,28 @@
 BitWriter::BitWriter(PackedBits& out) : out_(out)
 {
     // Take a partial last byte back into the accumulator so that new bits follow it directly.
-    byteCount_ = out.bitCount >> 3;
     accBits_ = static_cast<int>(out.bitCount & 7);
-    if (accBits_ != 0)
-        acc_ = std::uint64_t{out.bytes[static_cast<std::size_t>(byteCount_)]} << 56;
+    if (accBits_ != 0) {
+        acc_ = std::uint64_t{out.bytes.back()} << 56;
+        out.bytes.pop_back();
+    }
+    spilledBits_ = static_cast<std::int64_t>(out.bytes.size()) * 8;
 }
 
 BitWriter::~BitWriter()
 {
-    Finish();
+    // Normally Finish() has run already; here it completes a writer left by an exception.
+    try {
+        Finish();
+    } catch (...) {
+    }
 }
 
-void BitWriter::Grow()
+void BitWriter::Spill()
 {
-    const std::size_t need = static_cast<std::size_t>(byteCount_) + 8;
-    out_.bytes.resize(std::max({need, out_.bytes.size() * 2, std::size_t{4096}}));
+    out_.bytes.insert(out_.bytes.end(), buffer_, buffer_ + used_);
+    spilledBits_ += std::int64_t{used_} * 8;
+    used_ = 0;
 }
 
 void BitWriter::WriteText(std::string_view bits)
@@ -51,10 +58,9 @@ void BitWriter::Finish()
         return;
     finished_ = true;
     const std::int64_t total = BitCount();
-    const auto size = static_cast<std::size_t>((total + 7) / 8);
-    out_.bytes.resize(size);
     if (accBits_ != 0)
-        out_.bytes[static_cast<std::size_t>(byteCount_)] = static_cast<std::uint8_t>(acc_ >> 56);
+        buffer_[used_++] = static_cast<std::uint8_t>(acc_ >> 56);
+    Spill();
     out_.bitCount = total;
 }
 

@@ -9,6 +9,7 @@
 #include "huffman/core/memory_stream.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,9 +24,10 @@ struct PackedBits {
 };
 
 // Appends bits to a PackedBits, MSB-first.
-// While writing, out.bytes may hold spare bytes past the written bits and out.bitCount is
-// stale; Finish() (also run by the destructor) restores the invariants of PackedBits. Don't
-// read `out` before then. Cost: amortised O(1) per call, one 8-byte store per Write.
+// Bits gather in a small buffer of the writer and reach out.bytes in blocks, so out.bytes is
+// only ever appended to (reserve it when the size is known). Until Finish() (also run by the
+// destructor) out.bitCount is stale and the last bits are missing: don't read `out` before.
+// Cost: O(1) per Write, one 8-byte store into the writer's buffer.
 class BitWriter {
 public:
     // Continues after the bits out already holds.
@@ -40,9 +42,19 @@ public:
     {
         if (count == 0)
             return;
-        acc_ |= value << (64 - accBits_ - count);
-        accBits_ += count;
-        FlushBytes();
+        // Work on copies and store the members last, so that the byte stores (which may alias
+        // anything) don't force the members to be reloaded.
+        const std::uint64_t acc = acc_ | value << (64 - accBits_ - count);
+        const int bits = accBits_ + count; // at most 63
+        const int used = used_;
+        // Store all eight bytes of the accumulator; keep only the whole ones.
+        StoreBigEndian(buffer_ + used, acc);
+        const int whole = bits >> 3;
+        acc_ = acc << (8 * whole);
+        accBits_ = bits & 7;
+        used_ = used + whole;
+        if (used_ >= kBufferSize)
+            Spill();
     }
 
     // Appends a bit string's characters. Throws CoreError(kNotABitMessage) at a character
@@ -50,35 +62,36 @@ public:
     void WriteText(std::string_view bits);
 
     // Total bits written so far, those of `out` before the writer included.
-    std::int64_t BitCount() const { return byteCount_ * 8 + accBits_; }
+    std::int64_t BitCount() const { return spilledBits_ + std::int64_t{used_} * 8 + accBits_; }
 
-    // Stores the pending bits with zero padding and trims out.bytes. Idempotent.
+    // Appends the pending bits with zero padding and sets out.bitCount. Idempotent.
     void Finish();
 
     static constexpr int kMaxWrite = 56;
 
 private:
-    void FlushBytes()
+    static constexpr int kBufferSize = 4096;
+
+    static void StoreBigEndian(std::uint8_t* p, std::uint64_t v)
     {
-        // acc_ holds accBits_ (at most 63) pending bits at its top; store all eight bytes
-        // and keep only the whole ones.
-        if (byteCount_ + 8 > static_cast<std::int64_t>(out_.bytes.size()))
-            Grow();
-        std::uint8_t* p = out_.bytes.data() + byteCount_;
+#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        v = __builtin_bswap64(v);
+        std::memcpy(p, &v, 8);
+#else
         for (int i = 0; i < 8; ++i)
-            p[i] = static_cast<std::uint8_t>(acc_ >> (56 - 8 * i));
-        const int whole = accBits_ >> 3;
-        byteCount_ += whole;
-        acc_ = whole == 0 ? acc_ : acc_ << (8 * whole);
-        accBits_ &= 7;
+            p[i] = static_cast<std::uint8_t>(v >> (56 - 8 * i));
+#endif
     }
-    void Grow();
+
+    void Spill();
 
     PackedBits& out_;
+    std::int64_t spilledBits_; // bits in out_.bytes (whole bytes only while writing)
     std::uint64_t acc_ = 0;    // pending bits, left-aligned; the bits below them are 0
     int accBits_ = 0;          // between 0 and 7 between calls
-    std::int64_t byteCount_ = 0;  // whole bytes stored in out_.bytes
+    int used_ = 0;             // whole bytes in buffer_, below kBufferSize between calls
     bool finished_ = false;
+    std::uint8_t buffer_[kBufferSize + 8];
 };
 
 // Reads bits MSB-first from a byte buffer holding bitCount bits.
@@ -96,14 +109,10 @@ public:
     // the end read as 0. Does not move. REQUIRES 1 <= count <= kMaxPeek.
     std::uint64_t Peek(int count) const
     {
-        const std::int64_t byte = pos_ >> 3;
         std::uint64_t word;
         if (bitCount_ - pos_ >= 64) {
             // Whole eight bytes lie inside the buffer: one big-endian load.
-            const std::uint8_t* p = data_ + byte;
-            word = std::uint64_t{p[0]} << 56 | std::uint64_t{p[1]} << 48 | std::uint64_t{p[2]} << 40 |
-                   std::uint64_t{p[3]} << 32 | std::uint64_t{p[4]} << 24 | std::uint64_t{p[5]} << 16 |
-                   std::uint64_t{p[6]} << 8 | std::uint64_t{p[7]};
+            word = LoadBigEndian(data_ + (pos_ >> 3));
         } else {
             word = TailWord();
         }
@@ -124,6 +133,19 @@ public:
     static constexpr int kMaxPeek = 57;
 
 private:
+    static std::uint64_t LoadBigEndian(const std::uint8_t* p)
+    {
+#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        return __builtin_bswap64(v);
+#else
+        std::uint64_t v = 0;
+        for (int i = 0; i < 8; ++i)
+            v = v << 8 | p[i];
+        return v;
+#endif
+    }
     std::uint64_t TailWord() const;
 
     const std::uint8_t* data_;

@@ -19,6 +19,11 @@ struct MemoryStream {
     std::int64_t Remaining() const { return Size() - position; }
 };
 
+// Makes room for `count` more bytes at the end of buffer without touching the memory.
+// Large reservations are marked for the system's huge pages where it offers them: the first
+// touch of fresh memory, page by page, can otherwise cost more than coding the data.
+void ReserveMore(std::vector<std::uint8_t>& buffer, std::size_t count);
+
 // Writes data at the stream's position (overwriting, then growing) and moves past it.
 inline void WriteBytes(MemoryStream& stream, std::span<const std::uint8_t> data)
 {

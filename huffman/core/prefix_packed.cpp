@@ -38,6 +38,15 @@ std::array<PackedCode, 256> PackCodeTable(const PrefixCoderState& state)
     return codes;
 }
 
+void WriteCode(BitWriter& writer, const PrefixCoderState& state, const std::array<PackedCode, 256>& codes,
+               std::uint8_t b)
+{
+    if (codes[b].length >= 0)
+        writer.Write(codes[b].value, codes[b].length);
+    else
+        writer.WriteText(state.CodeTable[b]);
+}
+
 } // namespace
 
 PackedBits EncodeByCodesPacked(const PrefixCoderState& state, std::span<const std::uint8_t> data,
@@ -54,7 +63,7 @@ PackedBits EncodeByCodesPacked(const PrefixCoderState& state, std::span<const st
         predictedBits += std::int64_t{state.SymbolCounts[b]} * static_cast<std::int64_t>(state.CodeTable[b].size());
     }
     PackedBits packed;
-    packed.bytes.reserve(static_cast<std::size_t>(
+    ReserveMore(packed.bytes, static_cast<std::size_t>(
         (counted == static_cast<std::int64_t>(data.size()) ? predictedBits / 8 : static_cast<std::int64_t>(data.size())) +
         16));
 
@@ -63,13 +72,20 @@ PackedBits EncodeByCodesPacked(const PrefixCoderState& state, std::span<const st
     constexpr std::size_t kChunk = 1 << 16;
     for (std::size_t start = 0; start < data.size(); start += kChunk) {
         const std::size_t end = std::min(data.size(), start + kChunk);
-        for (std::size_t i = start; i < end; ++i) {
-            const PackedCode& code = codes[data[i]];
-            if (code.length >= 0)
-                writer.Write(code.value, code.length);
-            else
-                writer.WriteText(state.CodeTable[data[i]]);
+        std::size_t i = start;
+        // Two codes at a time when they fit one write together (nearly always).
+        for (; i + 2 <= end; i += 2) {
+            const PackedCode& a = codes[data[i]];
+            const PackedCode& b = codes[data[i + 1]];
+            if (a.length >= 0 && b.length >= 0 && a.length + b.length <= BitWriter::kMaxWrite) {
+                writer.Write(a.value << b.length | b.value, a.length + b.length);
+            } else {
+                WriteCode(writer, state, codes, data[i]);
+                WriteCode(writer, state, codes, data[i + 1]);
+            }
         }
+        for (; i < end; ++i)
+            WriteCode(writer, state, codes, data[i]);
         stepper.Advance(static_cast<std::int64_t>(end));
     }
     writer.Finish();
@@ -90,7 +106,7 @@ namespace {
 // symbols; with no symbol, bits 0-15 hold the index of the next table.
 class DecodeTables {
 public:
-    static constexpr int kRootWidth = 11;
+    static constexpr int kRootWidth = 12;
     static constexpr int kSubWidth = 6;
     static constexpr int kMaxInnerNodes = 255;
 
@@ -100,7 +116,7 @@ public:
         root_ = root;
         int inner = 0;
         int depth = 0;
-        if (!Measure(root, inner, depth))
+        if (!Measure(root, inner, depth, shortest_))
             return false;
         rootWidth_ = std::min(kRootWidth, depth);
         subWidth_ = std::min(kSubWidth, depth);
@@ -114,6 +130,8 @@ public:
     const std::uint32_t* Entries(std::size_t t) const { return entries_.data() + tables_[t].offset; }
     int Width(std::size_t t) const { return tables_[t].width; }
     const TCodeNode* Node(std::size_t t) const { return tables_[t].node; }
+    // The length of the shortest code: no data holds more symbols than bits / Shortest().
+    int Shortest() const { return shortest_; }
 
 private:
     struct Table {
@@ -122,15 +140,18 @@ private:
         std::size_t offset;
     };
 
-    // Counts inner nodes and the depth of the deepest leaf, giving up beyond kMaxInnerNodes.
-    static bool Measure(const TCodeNode* root, int& inner, int& depth)
+    // Counts inner nodes and finds the depths of the deepest and the shallowest leaf, giving up
+    // beyond kMaxInnerNodes.
+    static bool Measure(const TCodeNode* root, int& inner, int& depth, int& shortest)
     {
+        shortest = 1 << 30;
         std::vector<std::pair<const TCodeNode*, int>> stack{{root, 0}};
         while (!stack.empty()) {
             const auto [node, d] = stack.back();
             stack.pop_back();
             if (node->IsLeaf()) {
                 depth = std::max(depth, d);
+                shortest = std::min(shortest, d);
                 continue;
             }
             if (++inner > kMaxInnerNodes)
@@ -198,49 +219,45 @@ private:
     const TCodeNode* root_ = nullptr;
     int rootWidth_ = 0;
     int subWidth_ = 0;
+    int shortest_ = 1;
     std::vector<Table> tables_;
     std::vector<std::uint32_t> entries_;
     std::unordered_map<const TCodeNode*, std::size_t> indexOf_;
 };
 
-// Output buffer appended in place: room is made in large steps, the unused tail cut at the end.
+// Decoded bytes gather in a small buffer and reach `out` in blocks: `out` is only appended
+// to, never zero-filled first, and is reserved once for the most symbols the data can hold.
 class ByteSink {
 public:
-    ByteSink(std::vector<std::uint8_t>& out, std::size_t expected) : out_(out), size_(out.size())
+    ByteSink(std::vector<std::uint8_t>& out, std::int64_t mostSymbols) : out_(out)
     {
-        out_.resize(size_ + expected + kSlack);
+        ReserveMore(out_, static_cast<std::size_t>(mostSymbols) + 1);
     }
-    ~ByteSink() { out_.resize(size_); }
 
-    // Makes room for at least two more bytes.
-    void Reserve2()
+    // Room for at least `count` bytes (a few hundred at most) at the returned place;
+    // Commit(end) keeps the bytes written up to end.
+    std::uint8_t* Room(std::size_t count)
     {
-        if (size_ + 2 > out_.size())
-            out_.resize(std::max(out_.size() * 2, size_ + kSlack));
+        if (used_ + count > sizeof buffer_)
+            Flush();
+        return buffer_ + used_;
     }
-    // Writes two bytes and keeps the first `count` of them (0, 1 or 2). REQUIRES Reserve2().
-    void Put2(std::uint8_t a, std::uint8_t b, unsigned count)
+    void Commit(const std::uint8_t* end) { used_ = static_cast<std::size_t>(end - buffer_); }
+
+    void Put(std::uint8_t a) { *Room(1) = a, ++used_; }
+
+    // Appends what the buffer holds to `out`.
+    void Flush()
     {
-        out_[size_] = a;
-        out_[size_ + 1] = b;
-        size_ += count;
+        out_.insert(out_.end(), buffer_, buffer_ + used_);
+        used_ = 0;
     }
-    void Put(std::uint8_t a)
-    {
-        Reserve2();
-        out_[size_++] = a;
-    }
-    void PutRun(std::uint8_t a, std::size_t count)
-    {
-        out_.resize(size_);
-        out_.insert(out_.end(), count, a);
-        size_ = out_.size();
-    }
+
 
 private:
-    static constexpr std::size_t kSlack = 1 << 16;
     std::vector<std::uint8_t>& out_;
-    std::size_t size_;
+    std::size_t used_ = 0;
+    std::uint8_t buffer_[1 << 14];
 };
 
 // Decodes one symbol bit by bit from node on; false (with the byte 0 written) when the bits
@@ -271,10 +288,10 @@ DecodeOutcome DecodeByTreePacked(const PackedBits& bits, const TCodeNode* root, 
     if (root == nullptr)
         throw CoreError(kBadPackedTreeMessage);
     ProgressStepper stepper(progress, bits.bitCount);
-    ByteSink sink(out, static_cast<std::size_t>(bits.bitCount / 8));
     if (root->IsLeaf()) {
         // A one-symbol tree: every bit is the lone symbol's code.
-        sink.PutRun(root->Symbol, static_cast<std::size_t>(bits.bitCount));
+        ReserveMore(out, static_cast<std::size_t>(bits.bitCount));
+        out.insert(out.end(), static_cast<std::size_t>(bits.bitCount), root->Symbol);
         stepper.Finish();
         return DecodeOutcome::Complete;
     }
@@ -282,34 +299,51 @@ DecodeOutcome DecodeByTreePacked(const PackedBits& bits, const TCodeNode* root, 
     BitReader reader(bits);
     const TCodeNode* resumeAt = root; // where the bit-by-bit walk takes over
     DecodeTables tables;
-    if (tables.Build(root)) {
-        // While 64 bits or more remain, each lookup finds its bits inside the buffer and never
-        // takes more bits than remain; the tail is walked bit by bit.
-        std::size_t t = 0;
+    const bool tablesBuilt = tables.Build(root);
+    ByteSink sink(out, bits.bitCount / (tablesBuilt ? tables.Shortest() : 8));
+    if (tablesBuilt) {
+        // While 64 bits or more remain, take the next 56 bits into a register and look up
+        // codes in it as long as it holds a whole lookup's bits; the tail is walked bit by bit.
         const std::uint32_t* const rootEntries = tables.Entries(0);
         const int rootWidth = tables.Width(0);
+        std::size_t t = 0;
         const std::uint32_t* entries = rootEntries;
         int width = rootWidth;
+        bool broken = false;
         std::uint32_t sinceReport = 0;
-        while (reader.Remaining() >= 64) {
-            const std::uint32_t entry = entries[reader.Peek(width)];
-            const unsigned symbols = entry >> 21 & 3u;
-            if (symbols == 0) {
-                reader.Skip(width);
-                t = entry & 0xFFFFu;
-                entries = tables.Entries(t);
-                width = tables.Width(t);
-                continue;
+        while (!broken && reader.Remaining() >= 64) {
+            std::uint64_t window = reader.Peek(56) << 8; // 56 bits, left-aligned
+            int available = 56;
+            // Each symbol takes a bit at least and a lookup yields two at most.
+            std::uint8_t* out = sink.Room(2 * 56);
+            while (available >= width) {
+                const std::uint32_t entry = entries[window >> (64 - width)];
+                const unsigned symbols = entry >> 21 & 3u;
+                if (symbols == 0) {
+                    window <<= width;
+                    available -= width;
+                    t = entry & 0xFFFFu;
+                    entries = tables.Entries(t);
+                    width = tables.Width(t);
+                    continue;
+                }
+                if (symbols == 3) {
+                    broken = true; // a missing child: the bit-by-bit walk stops there
+                    break;
+                }
+                out[0] = static_cast<std::uint8_t>(entry);
+                out[1] = static_cast<std::uint8_t>(entry >> 8);
+                out += symbols;
+                const unsigned used = entry >> 16 & 31u;
+                window <<= used;
+                available -= static_cast<int>(used);
+                t = 0;
+                entries = rootEntries;
+                width = rootWidth;
             }
-            if (symbols == 3)
-                break; // a missing child: let the bit-by-bit walk stop there
-            sink.Reserve2();
-            sink.Put2(static_cast<std::uint8_t>(entry), static_cast<std::uint8_t>(entry >> 8), symbols);
-            reader.Skip(entry >> 16 & 31u);
-            t = 0;
-            entries = rootEntries;
-            width = rootWidth;
-            if (++sinceReport == 4096) {
+            sink.Commit(out);
+            reader.Skip(56 - available);
+            if (++sinceReport == 1024) {
                 sinceReport = 0;
                 stepper.Advance(reader.Position());
             }
@@ -331,6 +365,7 @@ DecodeOutcome DecodeByTreePacked(const PackedBits& bits, const TCodeNode* root, 
             }
         }
     }
+    sink.Flush();
     stepper.Finish();
     return outcome;
 }
