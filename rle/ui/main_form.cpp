@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QShowEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -71,7 +72,9 @@ void TMainForm::FormShow()
 void TMainForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    FormShow();
+    // Shown by the program, not restored from the task bar: a restore keeps the focus.
+    if (!event->spontaneous())
+        FormShow();
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)

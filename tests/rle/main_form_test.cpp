@@ -483,6 +483,11 @@ TEST_F(MainFormTest, FunctionKeysRunCommandsOnReleaseAndReachTheFocusedControl)
     EXPECT_EQ(changes.count(), 1) << "one release, one packing";
     EXPECT_EQ(releases, 1) << "the hex view receives the release too";
 
+    // A held key repeats its press and, on some systems, its release: one command per real release.
+    QKeyEvent repeatedRelease(QEvent::KeyRelease, Qt::Key_F4, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(hexEditor(), &repeatedRelease);
+    EXPECT_EQ(changes.count(), 1);
+
     // Shift is ignored; F5 unpacks into the memo.
     memo()->setPlainText(QStringLiteral("other"));
     QTest::keyClick(hexEditor(), Qt::Key_F5, Qt::ShiftModifier);
