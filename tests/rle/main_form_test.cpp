@@ -466,6 +466,18 @@ TEST_F(MainFormTest, EditingARunsControlByteChangesItsLength)
     EXPECT_EQ(status1(), QStringLiteral("7 байтов"));
 }
 
+TEST_F(MainFormTest, PackedSizeFollowsEveryEditOfTheHexView)
+{
+    memo()->setPlainText(QStringLiteral("AAAAB"));
+    click("PackBtn");
+    focus(hexEditor());
+    hexEditor()->setInsertMode(true);
+    QTest::keyClick(hexEditor(), Qt::Key_Delete);
+    EXPECT_EQ(hexEditor()->data(), (Bytes{0x41, 0x01, 0x42}));
+    EXPECT_EQ(status2(), QStringLiteral("3 байта (коэффициент сжатия = 1,67)"));
+    EXPECT_EQ(binMemo()->toPlainText(), QStringLiteral("84 41 01 42")) << "the code line waits for a button";
+}
+
 TEST_F(MainFormTest, FunctionKeysRunCommandsOnReleaseAndReachTheFocusedControl)
 {
     memo()->setPlainText(QStringLiteral("AAAAB"));
