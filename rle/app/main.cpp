@@ -1,10 +1,15 @@
-// rle: a teaching program for run-length coding. It starts with its window.
+// rle: a teaching program for run-length coding. It starts with its window; with
+// arguments it packs or unpacks files without one (rle --help).
+#include "rle/app/rle_batch.h"
 #include "rle/ui/main_form.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    if (argc > 1)
+        return RunRleBatch(argc, argv);  // QCoreApplication only: no display needed
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("rle"));
     QApplication::setApplicationVersion(QStringLiteral(ZQ_VERSION));

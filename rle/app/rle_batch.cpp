@@ -1,0 +1,133 @@
+#include "rle/app/rle_batch.h"
+
+#include "common/core/core_error.h"
+#include "rle/files/rle_file_commands.h"
+#include "rle/files/whole_file.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <memory>
+#include <new>
+
+namespace {
+
+enum ExitStatus { kDone = 0, kFailed = 1, kWrongUsage = 2 };
+
+QString HelpText()
+{
+    return QStringLiteral(
+        "Использование:\n"
+        "  rle pack ФАЙЛ [-o ИМЯ] [--force]    упаковать файл (по умолчанию в ФАЙЛ.rle рядом с ним)\n"
+        "  rle unpack ФАЙЛ [-o ИМЯ] [--force]  распаковать файл под записанным в нём именем рядом с ним\n"
+        "  rle --help                          эта справка\n"
+        "  rle --version                       версия программы\n"
+        "\n"
+        "  -o, --output ИМЯ  сохранить результат под этим именем\n"
+        "  -f, --force       заменить существующий файл (без этого ключа он не заменяется)\n"
+        "\n"
+        "Без аргументов rle открывает своё окно.\n");
+}
+
+// A broken symbolic link counts as taken too: writing through it would create its target.
+bool IsTaken(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+int Refuse(QTextStream& err, const QString& takenText)
+{
+    err << takenText << '\n'
+        << QStringLiteral("Файл не заменён: укажите другое имя (-o ИМЯ) или --force.") << '\n';
+    return kFailed;
+}
+
+int Pack(const QString& source, const QString& output, bool force, QTextStream& out, QTextStream& err)
+{
+    const RlePackJob job = PackFileForSaving(source);
+    const QString target = output.isEmpty() ? job.packedPath : output;
+    if (!force && IsTaken(target))
+        return Refuse(err, PackedNameTakenText(target));
+    SaveWholeFile(target, job.packed);
+    out << PackedSavedText(target, job.sourceSize, static_cast<std::int64_t>(job.packed.size()), u"\n") << '\n';
+    return kDone;
+}
+
+int Unpack(const QString& source, const QString& output, bool force, QTextStream& out, QTextStream& err)
+{
+    const RleUnpackJob job = UnpackFileForSaving(source);
+    const QString target = output.isEmpty() ? job.outputPath : output;
+    const QString shownName = output.isEmpty() ? job.outputName : output;
+    if (!force && IsTaken(target))
+        return Refuse(err, UnpackedNameTakenText(shownName));
+    SaveWholeFile(target, job.bytes);
+    out << UnpackedSavedText(shownName) << '\n';
+    return kDone;
+}
+
+}  // namespace
+
+int RunRleBatch(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
+    const QCommandLineOption outputOption({QStringLiteral("o"), QStringLiteral("output")}, QString(),
+                                          QStringLiteral("ИМЯ"));
+    const QCommandLineOption force({QStringLiteral("f"), QStringLiteral("force")}, QString());
+    parser.addOptions({help, version, outputOption, force});
+
+    const auto wrongUsage = [&](const QString& why) {
+        err << why << "\n\n" << HelpText();
+        err.flush();
+        return kWrongUsage;
+    };
+    if (!parser.parse(arguments))
+        return wrongUsage(parser.errorText());
+    if (parser.isSet(help)) {
+        out << HelpText();
+        return kDone;
+    }
+    if (parser.isSet(version)) {
+        const QString name = QFileInfo(arguments.value(0, QStringLiteral("rle"))).fileName();
+        out << name << ' ' << QCoreApplication::applicationVersion() << '\n';
+        return kDone;
+    }
+
+    const QStringList positional = parser.positionalArguments();
+    const QString command = positional.value(0);
+    if (command != QLatin1String("pack") && command != QLatin1String("unpack"))
+        return wrongUsage(command.isEmpty() ? QStringLiteral("Не указана команда: pack или unpack.")
+                                            : QStringLiteral("Неизвестная команда \"%1\": ожидается pack или unpack.").arg(command));
+    if (positional.size() != 2)
+        return wrongUsage(positional.size() < 2 ? QStringLiteral("Не указан файл.")
+                                                : QStringLiteral("Можно указать только один файл."));
+    const QString output = parser.value(outputOption);
+    if (parser.isSet(outputOption) && output.isEmpty())
+        return wrongUsage(QStringLiteral("После -o нужно указать имя файла."));
+
+    try {
+        return command == QLatin1String("pack") ? Pack(positional[1], output, parser.isSet(force), out, err)
+                                                : Unpack(positional[1], output, parser.isSet(force), out, err);
+    } catch (const CoreError& e) {
+        err << QString::fromStdString(e.what()) << '\n';
+    } catch (const std::bad_alloc&) {
+        err << QStringLiteral("Недостаточно памяти для обработки файла.") << '\n';
+    }
+    return kFailed;
+}
+
+int RunRleBatch(int argc, char** argv)
+{
+    std::unique_ptr<QCoreApplication> app;
+    if (QCoreApplication::instance() == nullptr)
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    if (QCoreApplication::applicationVersion().isEmpty())
+        QCoreApplication::setApplicationVersion(QStringLiteral(ZQ_VERSION));
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return RunRleBatch(QCoreApplication::arguments(), out, err);
+}

@@ -1,0 +1,199 @@
+// rle's batch mode, run as the real executable: exit status, messages, refusal to
+// overwrite, --force, round trips.
+#include "rle/app/rle_batch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#ifndef ZQ_TEST_VERSION
+#define ZQ_TEST_VERSION ""
+#endif
+
+namespace {
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QStringList Listing(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+struct BatchRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+class RleBatch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+#ifndef RLE_EXECUTABLE
+        GTEST_SKIP() << "the rle executable is not part of this build";
+#endif
+        ASSERT_TRUE(dir_.isValid());
+    }
+
+    // Runs rle in the temporary folder, under a Russian locale (comma in ratios).
+    BatchRun Rle(const QStringList& arguments)
+    {
+        BatchRun run;
+#ifdef RLE_EXECUTABLE
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(dir_.path());
+        process.start(QStringLiteral(RLE_EXECUTABLE), arguments);
+        EXPECT_TRUE(process.waitForFinished(60000)) << arguments.join(' ').toStdString();
+        run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.out = QString::fromUtf8(process.readAllStandardOutput());
+        run.err = QString::fromUtf8(process.readAllStandardError());
+#endif
+        return run;
+    }
+
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(RleBatch, PackAndUnpackRoundTripWithTheWindowsMessages)
+{
+    WriteFile(Path("d.bin"), QByteArray(1000, 'z'));
+
+    const BatchRun pack = Rle({"pack", "d.bin"});
+    EXPECT_EQ(pack.status, 0) << pack.err.toStdString();
+    EXPECT_EQ(pack.out, QStringLiteral("Упакованный файл успешно сохранён под именем \"d.bin.rle\".\n"
+                                       "Размер исходного файла 1000 байтов\n"
+                                       "Размер сжатого файла 28 байтов\n"
+                                       "Коэффициент сжатия 35,71\n"));
+    EXPECT_EQ(pack.err, QString());
+    EXPECT_EQ(FileBytes(Path("d.bin.rle")).size(), 28);
+
+    ASSERT_TRUE(QFile::remove(Path("d.bin")));
+    const BatchRun unpack = Rle({"unpack", Path("d.bin.rle")});
+    EXPECT_EQ(unpack.status, 0) << unpack.err.toStdString();
+    EXPECT_EQ(unpack.out, QStringLiteral("Распакованный файл успешно сохранён под именем \"d.bin\".\n"));
+    EXPECT_EQ(FileBytes(Path("d.bin")), QByteArray(1000, 'z'));
+
+    // A packed file packs again under a numbered name.
+    EXPECT_EQ(Rle({"pack", "d.bin.rle"}).status, 0);
+    EXPECT_TRUE(QFile::exists(Path("d.bin.rle2")));
+}
+
+TEST_F(RleBatch, TakenNamesAreNeverReplacedWithoutForce)
+{
+    WriteFile(Path("a.txt"), "hello");
+    WriteFile(Path("a.txt.rle"), "precious");
+    const QStringList before = Listing(dir_.path());
+
+    const BatchRun refused = Rle({"pack", "a.txt"});
+    EXPECT_NE(refused.status, 0);
+    EXPECT_TRUE(refused.err.startsWith(
+        QStringLiteral("Файл \"a.txt.rle\" существует. Выберите другое имя для сжатого файла.\n")))
+        << refused.err.toStdString();
+    EXPECT_EQ(refused.out, QString());
+    EXPECT_EQ(FileBytes(Path("a.txt.rle")), QByteArray("precious"));
+    EXPECT_EQ(Listing(dir_.path()), before);
+
+    // -o to a free name works; -o to a taken one is refused too.
+    EXPECT_EQ(Rle({"pack", "a.txt", "-o", "other.rle"}).status, 0);
+    EXPECT_NE(Rle({"pack", "a.txt", "-o", "other.rle"}).status, 0);
+
+    const BatchRun forced = Rle({"pack", "a.txt", "--force"});
+    EXPECT_EQ(forced.status, 0) << forced.err.toStdString();
+    EXPECT_EQ(FileBytes(Path("a.txt.rle")), FileBytes(Path("other.rle")));
+
+    // Unpacking next to the original: the window's warning for the output name.
+    const BatchRun unpackRefused = Rle({"unpack", "a.txt.rle"});
+    EXPECT_NE(unpackRefused.status, 0);
+    EXPECT_TRUE(unpackRefused.err.startsWith(
+        QStringLiteral("Файл \"a.txt\" существует. Выберите другое имя сохраняемого файла.\n")))
+        << unpackRefused.err.toStdString();
+    WriteFile(Path("a.txt"), "changed");
+    EXPECT_EQ(Rle({"unpack", "a.txt.rle", "-f"}).status, 0);
+    EXPECT_EQ(FileBytes(Path("a.txt")), QByteArray("hello"));
+
+    const BatchRun elsewhere = Rle({"unpack", "a.txt.rle", "-o", "copy.txt"});
+    EXPECT_EQ(elsewhere.status, 0) << elsewhere.err.toStdString();
+    EXPECT_EQ(elsewhere.out, QStringLiteral("Распакованный файл успешно сохранён под именем \"copy.txt\".\n"));
+    EXPECT_EQ(FileBytes(Path("copy.txt")), QByteArray("hello"));
+}
+
+TEST_F(RleBatch, FailuresGoToStderrWithANonZeroStatusAndWriteNothing)
+{
+    WriteFile(Path("notes.txt"), "just text\r\n");
+    const QStringList before = Listing(dir_.path());
+
+    struct Case {
+        QStringList arguments;
+        QString error;  // the start of stderr
+    };
+    const Case cases[] = {
+        {{"unpack", "notes.txt"}, QStringLiteral("Выбранный файл имеет неверный формат.\n")},
+        {{"pack", "missing.bin"}, QStringLiteral("Не могу открыть файл missing.bin\n")},
+        {{"unpack", "missing.rle"}, QStringLiteral("Не могу открыть файл missing.rle\n")},
+        {{"pack", "notes.txt", "-o", "no/such/folder/x.rle"},
+         QStringLiteral("Не могу создать файл no/such/folder/x.rle\n")},
+        {{"frobnicate", "notes.txt"}, QStringLiteral("Неизвестная команда \"frobnicate\"")},
+        {{"pack"}, QStringLiteral("Не указан файл.")},
+        {{"pack", "a", "b"}, QStringLiteral("Можно указать только один файл.")},
+        {{"pack", "notes.txt", "--bogus"}, QString()},
+    };
+    for (const Case& c : cases) {
+        const BatchRun run = Rle(c.arguments);
+        SCOPED_TRACE(c.arguments.join(' ').toStdString() + " -> " + run.err.toStdString());
+        EXPECT_NE(run.status, 0);
+        EXPECT_TRUE(run.err.startsWith(c.error));
+        EXPECT_FALSE(run.err.isEmpty());
+        EXPECT_EQ(run.out, QString());
+        EXPECT_EQ(Listing(dir_.path()), before);
+    }
+}
+
+TEST_F(RleBatch, HelpAndVersion)
+{
+    const BatchRun help = Rle({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.contains(QStringLiteral("rle pack ФАЙЛ"))) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains(QStringLiteral("--force")));
+
+    const BatchRun version = Rle({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, QStringLiteral("rle ") + QStringLiteral(ZQ_TEST_VERSION) + QLatin1Char('\n'));
+}
+
+TEST(RleBatchInProcess, ArgumentsAndStreamsCanBeGiven)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    WriteFile(dir.filePath("x.txt"), "xxxxyz");
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
+    EXPECT_EQ(RunRleBatch({"rle", "pack", dir.filePath("x.txt")}, out, err), 0) << errText.toStdString();
+    out.flush();
+    EXPECT_TRUE(outText.startsWith(QStringLiteral("Упакованный файл успешно сохранён под именем \"x.txt.rle\".\n")))
+        << outText.toStdString();
+    EXPECT_EQ(FileBytes(dir.filePath("x.txt.rle")), QByteArray("RLE1.0x.txt\0\x84x\x02yz", 17));
+}
+
+}  // namespace
