@@ -134,7 +134,7 @@ void TMainForm::UnpackBtnClick()
 
 void TMainForm::BinBtnClick()
 {
-    ShowCodes(HexEditor->data());
+    RunCommand(this, dialogs_, [this] { ShowCodes(HexEditor->data()); });
 }
 
 void TMainForm::MemoChange()
