@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSplitter>
+#include <QTextDocument>
 #include <QTextOption>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -94,6 +95,16 @@ QLabel* MakeStatusBar(QWidget* parent, const char* name)
     return bar;
 }
 
+// Every text of the program runs left to right. Saying so spares Qt a scan of the whole
+// text for its direction at every caret move, which on a long line of digits (they have
+// no direction of their own) costs as much as laying the line out.
+void LeftToRight(QPlainTextEdit* edit)
+{
+    QTextOption option = edit->document()->defaultTextOption();
+    option.setTextDirection(Qt::LeftToRight);
+    edit->document()->setDefaultTextOption(option);
+}
+
 QFont CodeFont()
 {
     // Courier New where it is installed; otherwise the system's fixed-pitch font.
@@ -145,6 +156,7 @@ void TMainForm::CreateControls()
     Memo->setObjectName(QStringLiteral("Memo"));
     Memo->setFont(CodeFont());
     Memo->setTabChangesFocus(true);
+    LeftToRight(Memo);
     textRow->addWidget(Memo, 1);
     Panel1 = MakePanel(LPanel, "Panel1", Bevel::Raised);
     Panel1->setFixedWidth(32);
@@ -234,6 +246,7 @@ void TMainForm::CreateControls()
     // scroll bar that is always there spares a second layout when the line starts to overflow.
     BinMemo->setWordWrapMode(QTextOption::WrapAnywhere);
     BinMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    LeftToRight(BinMemo);
     codeRow->addWidget(BinMemo, 1);
 
     Splitter2->addWidget(hexPane);
