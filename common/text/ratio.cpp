@@ -6,7 +6,10 @@
 
 QString RatioText(double before, double after)
 {
-    return QLocale().toString(before / after, 'f', 2);
+    // "%0.2f" never groups digits: 1000,00, not 1 000,00.
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale.toString(before / after, 'f', 2);
 }
 
 QString PluralCountText(std::int64_t number, bool bits)
