@@ -72,13 +72,13 @@ void SortSymbols(PrefixCoderState& state, int lo, int hi)
 
 double Entropy(const PrefixCoderState& state)
 {
-    std::int32_t total = 0;
+    std::int64_t total = 0; // at most 2^31 - 1 for counted data
     for (const std::int32_t count : state.SymbolCounts)
         total += count;
     double h = 0;
     for (const std::int32_t count : state.SymbolCounts) {
         if (count > 0) {
-            const double p = static_cast<double>(count) / total;
+            const double p = static_cast<double>(count) / static_cast<double>(total);
             h = h + p * std::log10(1 / p) / std::log10(2.0);
         }
     }

@@ -300,34 +300,46 @@ TEST(PackedCoding, EveryCutOfTheDataDecodesAsTheTextForm)
     }
 }
 
-TEST(PackedCoding, LargeRestoredTreesAreDecodedBitByBit)
+TEST(PackedCoding, DeepAndLargeRestoredTreesDecodeAsTheTextForm)
 {
-    // A stored tree may hold more leaves than byte values (the writer never makes one, but a
-    // damaged file can): a chain thousands deep, decoded in both forms alike.
-    std::string packed = "101100001";
-    for (int i = 0; i < 3000; ++i) {
-        packed += '1';
-        packed += ByteToBin(static_cast<std::uint8_t>(i));
-        if (i % 2)
-            packed += '0';
-    }
-    while (packed.size() < 10 * 3001 - 1)
-        packed += "0";
-    PrefixCoderState s;
-    const OwnedTree tree = UnpackTree(s, packed);
-    EXPECT_EQ(s.DistinctCount, 3001);
-    EXPECT_EQ(PackTree(tree.get()), packed);
-
+    // Chains of leaves as deep as a stored tree can make them: 256 leaves (the deepest tree
+    // the writer could store, through dozens of chained tables) and 3001 leaves (more than
+    // byte values, which only a damaged file holds; walked bit by bit).
     std::mt19937 rng(11);
-    std::string bits;
-    for (int i = 0; i < 200'000; ++i)
-        bits += static_cast<char>('0' + (rng() % 8 == 0));
-    const Decoded text = DecodeText(bits, tree.get());
-    EXPECT_EQ(DecodePacked(PackBitString(bits), tree.get()), text);
-    EXPECT_FALSE(text.bytes.empty());
+    for (const int leaves : {40, 256, 3001}) {
+        std::string packed = "1";
+        packed += ByteToBin(0);
+        for (int i = 1; i < leaves; ++i) {
+            packed += '1';
+            packed += ByteToBin(static_cast<std::uint8_t>(i));
+            packed += '0'; // joins everything so far (Left) with this leaf (Right)
+        }
+        PrefixCoderState s;
+        const OwnedTree tree = UnpackTree(s, packed);
+        EXPECT_EQ(s.DistinctCount, leaves);
+        EXPECT_EQ(PackTree(tree.get()), packed);
 
-    AssignCodes(s, tree.get(), "");
-    EXPECT_FALSE(s.CodeTable[5].empty());
+        // Mostly zeros, in stretches of different density, so that long codes occur.
+        std::string bits;
+        for (const unsigned oneIn : {4u, 64u, 1000u, 2u})
+            for (int i = 0; i < 20'000; ++i)
+                bits += static_cast<char>('0' + (rng() % oneIn == 0));
+        for (const std::size_t cut : {bits.size(), bits.size() - 1, bits.size() - 100}) {
+            const std::string part = bits.substr(0, cut);
+            const Decoded text = DecodeText(part, tree.get());
+            ASSERT_EQ(DecodePacked(PackBitString(part), tree.get()), text) << leaves << " leaves, cut " << cut;
+            EXPECT_GT(text.bytes.size(), 50u);
+        }
+
+        // Leaf i sits below n - 1 - i steps to Left and, but for leaf 0, one step to Right; of
+        // leaves repeating a symbol, the last one walked (the highest i) keeps the code.
+        AssignCodes(s, tree.get(), "");
+        for (const int v : {0, 1}) {
+            const int i = v + (leaves - 1 - v) / 256 * 256;
+            const std::string code = std::string(static_cast<std::size_t>(leaves - 1 - i), '0') + (i == 0 ? "" : "1");
+            EXPECT_EQ(s.CodeTable[v], code) << leaves << " leaves, symbol " << v;
+        }
+    }
 }
 
 TEST(PackedCoding, ProgressComesInCoarseStepsAndEndsFull)
