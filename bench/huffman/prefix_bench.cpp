@@ -206,4 +206,16 @@ BENCHMARK(BM_BuildCodesAndEncode)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Arg
 BENCHMARK(BM_Decode)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The two 64 MiB files were written only for zstd to read.
+    std::error_code ec;
+    for (const char* name : {"prefix_bench_text.dat", "prefix_bench_binary.dat"})
+        fs::remove(fs::temp_directory_path() / name, ec);
+    return 0;
+}
