@@ -168,15 +168,14 @@ void RLEEncode(const RleBytes& Name, RleBytes& Stream)
     while (p < end) {
         const std::uint8_t* pair = FindEqualPair(p, end);
         const std::size_t literals = static_cast<std::size_t>(pair - p);
-        if (literals == 0) {
-        } else if (literals <= kShortCopy && end - p >= static_cast<std::ptrdiff_t>(kShortCopy)) {
+        if (literals > 0 && literals <= kShortCopy && end - p >= static_cast<std::ptrdiff_t>(kShortCopy)) {
             // Short stretches dominate binary data: one fixed-size copy instead of a call
             // (the output has room for it; the bytes past the stretch are overwritten next).
             *out = static_cast<std::uint8_t>(literals);
             std::memcpy(out + 1, p, kShortCopy);
             out += 1 + literals;
         } else {
-            out = WriteLiterals(out, p, literals);
+            out = WriteLiterals(out, p, literals);  // nothing when the pair comes first
         }
         if (pair == end)
             break;
