@@ -2,6 +2,7 @@
 
 #include "common/core/core_error.h"
 #include "huffman/core/bits.h"
+#include "huffman/core/lzw_buffer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,33 +21,24 @@ constexpr std::int32_t kMaxEntryLength = kLZWLimit;
 constexpr std::int64_t kMaxOutput = std::numeric_limits<std::int32_t>::max();
 // Spare bytes behind every buffer an entry is copied from or to, for 16-byte copies.
 constexpr std::int64_t kSlack = 16;
+// The decoded bytes grow into their reserved room in steps of this size.
+constexpr std::int64_t kGrowStep = 1 << 20;
 
-// Where an entry's bytes are: base + offset, or the decoded output at offset when base is null
-// (the output buffer moves as it grows). Equal descriptors have equal bytes.
-struct Entry {
-    const std::uint8_t* base = nullptr;
-    std::int64_t offset = 0;
-    std::int32_t length = 0;
+// Where an entry's bytes are, packed in 64 bits: offset (bits 0-31) into one of four spaces
+// (bits 48-49), length (bits 32-47) and, so that nobody has to read it back, the first byte
+// (bits 56-63). Equal references have equal bytes.
+using Ref = std::uint64_t;
+enum Space : std::uint64_t { kOutput = 0, kAlphabet = 1, kPool0 = 2, kPool1 = 3 };
 
-    friend bool operator==(const Entry&, const Entry&) = default;
-};
-
-// Dictionary or saved dictionary: the entries past the alphabet (whose first alphabet-size
-// entries are always the alphabet). Nearly every entry is a slice of the output; an entry
-// that is not (only damaged data makes one) is copied into this table's pool, one slot per
-// index, so a reset, which hands the dictionary over to the saved one, moves no bytes.
-struct EntryTable {
-    std::int32_t size = 0;
-    std::vector<Entry> entries;
-    std::unique_ptr<std::uint8_t[]> pool;
-
-    std::uint8_t* Slot(std::int32_t k)
-    {
-        if (!pool)
-            pool = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(kMaxEntries) * kMaxEntryLength + kSlack);
-        return pool.get() + static_cast<std::size_t>(k) * kMaxEntryLength;
-    }
-};
+constexpr Ref MakeRef(std::uint64_t space, std::int64_t offset, std::int64_t length, std::uint8_t first)
+{
+    return static_cast<std::uint64_t>(offset) | static_cast<std::uint64_t>(length) << 32 | space << 48 |
+           static_cast<std::uint64_t>(first) << 56;
+}
+constexpr std::uint32_t OffsetOf(Ref r) { return static_cast<std::uint32_t>(r); }
+constexpr std::int32_t LengthOf(Ref r) { return static_cast<std::int32_t>((r >> 32) & 0xFFFF); }
+constexpr std::uint64_t SpaceOf(Ref r) { return (r >> 48) & 3; }
+constexpr std::uint8_t FirstOf(Ref r) { return static_cast<std::uint8_t>(r >> 56); }
 
 class TextCodes {
 public:
@@ -81,8 +73,6 @@ public:
     std::int32_t Get(std::int32_t width)
     {
         const std::int64_t left = reader_.Remaining();
-        if (left <= 0)
-            return 0;
         std::uint64_t value = reader_.Peek(width);
         if (left < width) {
             value >>= width - left;
@@ -97,26 +87,38 @@ private:
     BitReader reader_;
 };
 
+// The decoder's dictionary and saved dictionary are two tables of references whose first
+// alphabet-size entries are the alphabet; a reset makes the dictionary the saved one and the
+// other table, cut back to the alphabet, the dictionary, without moving anything.
+//
+// Nearly every entry is a slice of the decoded bytes: the previous text, written just
+// before the current one, followed by the current one's first byte. Only damaged data makes
+// an entry whose previous text was not written just before; its bytes are copied into the
+// pool of its table, one 512-byte slot per index.
 class Decoder {
 public:
-    explicit Decoder(const TCaseStringList& alphabet) : alphabetSize_(alphabet.Count())
+    explicit Decoder(const TCaseStringList& alphabet, std::int64_t codeBits)
+        : alphabetSize_(alphabet.Count())
     {
-        std::int64_t total = 0;
-        for (const std::string& entry : alphabet.Items()) {
-            if (entry.empty())
-                throw std::invalid_argument("LZWDecode: an alphabet entry is empty");
-            total += static_cast<std::int64_t>(entry.size());
+        alphabetBytes_.assign(static_cast<std::size_t>(alphabetSize_ + kSlack), 0);
+        const std::size_t tableSize = static_cast<std::size_t>(std::max(alphabetSize_, kMaxEntries));
+        for (int t = 0; t < 2; ++t)
+            tables_[t].resize(tableSize);
+        for (std::int32_t i = 0; i < alphabetSize_; ++i) {
+            const std::string& entry = alphabet.Items()[static_cast<std::size_t>(i)];
+            if (entry.size() != 1)
+                throw std::invalid_argument("LZWDecode: an alphabet entry is not one byte");
+            const auto b = static_cast<std::uint8_t>(entry[0]);
+            alphabetBytes_[static_cast<std::size_t>(i)] = b;
+            tables_[0][static_cast<std::size_t>(i)] = tables_[1][static_cast<std::size_t>(i)] = MakeRef(kAlphabet, i, 1, b);
         }
-        alphabetBytes_.assign(static_cast<std::size_t>(total + kSlack), 0);
-        std::int64_t at = 0;
-        for (const std::string& entry : alphabet.Items()) {
-            std::memcpy(alphabetBytes_.data() + at, entry.data(), entry.size());
-            alphabetEntries_.push_back({alphabetBytes_.data(), at, static_cast<std::int32_t>(entry.size())});
-            at += static_cast<std::int64_t>(entry.size());
-        }
-        dictionary_.size = alphabetSize_;
-        dictionary_.entries.reserve(kMaxEntries);
-        saved_.entries.reserve(kMaxEntries);
+        bases_[kAlphabet] = alphabetBytes_.data();
+        dictionary_ = tables_[0].data();
+        saved_ = tables_[1].data();
+        dictionarySize_ = alphabetSize_;
+        // Most files give one to four bytes per code; the room grows when they give more.
+        ReserveLargeBuffer(out_, static_cast<std::size_t>(std::min<std::int64_t>(codeBits / 9 * 4, kMaxOutput) + kSlack));
+        bases_[kOutput] = out_.data();
     }
 
     template <class Codes>
@@ -136,70 +138,129 @@ public:
         const std::int32_t first = codes.Get(width);
         if (first < 0 || first >= alphabetSize_)
             throw CoreError(ListIndexErrorMessage(first));
+        if (!codes.AtEnd() && limit == std::numeric_limits<std::int32_t>::min())
+            throw CoreError(kIntOverflowMessage);
+        const std::int64_t resetCode = static_cast<std::int64_t>(limit) - 1;
+
+        // The working state lives in locals (the byte stores would otherwise make the compiler
+        // reload every member after each of them); State puts it back on every way out.
+        struct State {
+            Decoder& d;
+            Ref* dictionary;
+            Ref* saved;
+            std::int32_t dictionarySize;
+            std::int32_t savedSize;
+            std::uint64_t pool;
+            std::uint8_t* out;
+            std::int64_t used;
+            ~State()
+            {
+                d.dictionary_ = dictionary;
+                d.saved_ = saved;
+                d.dictionarySize_ = dictionarySize;
+                d.savedSize_ = savedSize;
+                d.dictionaryPool_ = pool;
+                d.used_ = used;
+            }
+        } st{*this, dictionary_, saved_, dictionarySize_, savedSize_, dictionaryPool_, out_.data(), used_};
+        // Bytes may be copied up to room; a made-up entry puts one more behind.
+        auto roomOf = [&] { return std::min<std::int64_t>(static_cast<std::int64_t>(out_.size()) - kSlack, kMaxOutput - 1); };
+        std::int64_t room = roomOf();
+        const std::uint8_t* bases[4] = {bases_[0], bases_[1], bases_[2], bases_[3]};
+
+        // Appends the bytes of r (and up to kSlack bytes of junk behind them).
+        auto copy = [&](Ref r) {
+            const std::int32_t length = LengthOf(r);
+            if (st.used + length > room) {
+                Grow(st.used, length);
+                st.out = out_.data();
+                bases[kOutput] = st.out;
+                room = roomOf();
+            }
+            std::uint8_t* to = st.out + st.used;
+            const std::uint8_t* from = bases[SpaceOf(r)] + OffsetOf(r);
+            if (length <= kSlack) {
+                // Both sides have kSlack bytes to spare; the source lies wholly before used or
+                // in another buffer, so load first, then store.
+                std::uint8_t chunk[kSlack];
+                std::memcpy(chunk, from, kSlack);
+                std::memcpy(to, chunk, kSlack);
+            } else {
+                std::memcpy(to, from, static_cast<std::size_t>(length));
+            }
+            st.used += length;
+        };
+
         std::int32_t prev = first;
-        std::int64_t lastStart = used_;
-        Entry lastWritten = alphabetEntries_[static_cast<std::size_t>(first)];
-        Write(lastWritten);
-        std::uint8_t lastFirst = out_[static_cast<std::size_t>(lastStart)];
+        std::int64_t lastStart = st.used;
+        Ref lastWritten = st.dictionary[first];
+        copy(lastWritten);
+        std::uint8_t lastFirst = FirstOf(lastWritten);
 
         ProgressStepper stepper(progress, codes.Length());
         while (!codes.AtEnd()) {
             stepper.Advance(codes.Position());
             const std::int32_t code = codes.Get(width);
-            if (limit == std::numeric_limits<std::int32_t>::min())
-                throw CoreError(kIntOverflowMessage);
-            if (code == static_cast<std::int64_t>(limit) - 1) {
-                // The saved dictionary keeps the entries the code before the reset may name.
-                std::swap(saved_, dictionary_);
-                dictionary_.entries.clear();
-                dictionary_.size = alphabetSize_;
+            if (code == resetCode) {
+                std::swap(st.dictionary, st.saved);
+                st.pool ^= kPool0 ^ kPool1;
+                st.savedSize = st.dictionarySize;
+                st.dictionarySize = alphabetSize_;
                 continue;
             }
 
-            const Entry prevText = Lookup(prev);
-            const std::int64_t start = used_;
-            Entry written;
+            Ref prevText;
+            if (prev < st.dictionarySize)
+                prevText = st.dictionary[prev];
+            else if (prev < st.savedSize)
+                prevText = st.saved[prev];
+            else
+                throw CoreError(ListIndexErrorMessage(prev));
+
+            const std::int64_t start = st.used;
+            const std::uint8_t firstByte = FirstOf(prevText);
+            Ref written;
             bool madeUp = false;
-            if (code <= dictionary_.size - 1) {
+            if (code < st.dictionarySize) {
                 if (code < 0)
                     throw CoreError(ListIndexErrorMessage(code));
-                written = At(dictionary_, code);
-                Write(written);
+                written = st.dictionary[code];
+                copy(written);
             } else {
                 // The entry the encoder made one step ahead of us: the previous text and the
                 // first byte of the text before.
-                Write(prevText);
-                Put(lastFirst);
-                written = {nullptr, start, static_cast<std::int32_t>(used_ - start)};
+                copy(prevText);
+                st.out[st.used++] = lastFirst;
+                written = MakeRef(kOutput, start, st.used - start, firstByte);
                 madeUp = true;
             }
-            const std::uint8_t firstByte = out_[static_cast<std::size_t>(start)];
+            const std::uint8_t writtenFirst = FirstOf(written);
 
-            if (dictionary_.size < kMaxEntries && prevText.length < kMaxEntryLength) {
-                Entry added;
+            const std::int32_t prevLength = LengthOf(prevText);
+            if (st.dictionarySize < kMaxEntries && prevLength < kMaxEntryLength) {
+                Ref added;
                 if (prevText == lastWritten) {
-                    // The previous text was written just before this entry, whose first byte
-                    // follows it in the output.
-                    added = {nullptr, lastStart, prevText.length + 1};
+                    added = MakeRef(kOutput, lastStart, prevLength + 1, firstByte);
                 } else {
-                    std::uint8_t* slot = dictionary_.Slot(dictionary_.size - alphabetSize_);
-                    std::memcpy(slot, Bytes(prevText), static_cast<std::size_t>(prevText.length));
-                    slot[prevText.length] = firstByte;
-                    added = {slot, 0, prevText.length + 1};
+                    const std::int64_t at = static_cast<std::int64_t>(st.dictionarySize - alphabetSize_) * kMaxEntryLength;
+                    std::uint8_t* slot = Pool(st.pool) + at;
+                    bases[st.pool] = slot - at;
+                    std::memcpy(slot, bases[SpaceOf(prevText)] + OffsetOf(prevText), static_cast<std::size_t>(prevLength));
+                    slot[prevLength] = writtenFirst;
+                    added = MakeRef(st.pool, at, prevLength + 1, firstByte);
                 }
                 // Name what was written as the entry that holds the same bytes, so that the
                 // next step finds its previous text right behind it.
-                if (madeUp && code == dictionary_.size && lastFirst == firstByte)
+                if (madeUp && code == st.dictionarySize && lastFirst == writtenFirst)
                     written = added;
-                dictionary_.entries.push_back(added);
-                ++dictionary_.size;
-            }
-            if (dictionary_.size >= bound) {
-                bound *= 2;
-                ++width;
+                st.dictionary[st.dictionarySize++] = added;
+                if (st.dictionarySize >= bound) {
+                    bound *= 2;
+                    ++width;
+                }
             }
             prev = code;
-            lastFirst = firstByte;
+            lastFirst = writtenFirst;
             lastWritten = written;
             lastStart = start;
         }
@@ -216,80 +277,63 @@ public:
         } else {
             WriteBytes(output, out_);
         }
-        out_.clear();
+        out_ = {};
         used_ = 0;
     }
 
-    void StoreDictionary(const TCaseStringList& alphabet, TCaseStringList& dictionary) const
+    // The final dictionary as strings (the alphabet first). After a failure: as it stood then.
+    void StoreDictionary(TCaseStringList& dictionary) const
     {
         std::vector<std::string>& items = dictionary.Items();
-        items = alphabet.Items();
-        for (const Entry& e : dictionary_.entries)
-            items.emplace_back(reinterpret_cast<const char*>(Bytes(e)), static_cast<std::size_t>(e.length));
+        items.clear();
+        for (std::int32_t k = 0; k < dictionarySize_; ++k) {
+            const Ref r = dictionary_[k];
+            const std::uint8_t* bytes = (SpaceOf(r) == kOutput ? out_.data() : bases_[SpaceOf(r)]) + OffsetOf(r);
+            items.emplace_back(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(LengthOf(r)));
+        }
     }
 
 private:
-    const std::uint8_t* Bytes(const Entry& e) const
+    std::uint8_t* Pool(std::uint64_t space)
     {
-        return (e.base != nullptr ? e.base : out_.data()) + e.offset;
-    }
-
-    const Entry& At(const EntryTable& table, std::int32_t k) const
-    {
-        return k < alphabetSize_ ? alphabetEntries_[static_cast<std::size_t>(k)]
-                                 : table.entries[static_cast<std::size_t>(k - alphabetSize_)];
-    }
-
-    // The text of the previous code: from the dictionary while it holds the code, otherwise
-    // from the dictionary saved at the last reset.
-    const Entry& Lookup(std::int32_t prev) const
-    {
-        if (prev < dictionary_.size)
-            return At(dictionary_, prev);
-        if (prev < saved_.size)
-            return At(saved_, prev);
-        throw CoreError(ListIndexErrorMessage(prev));
-    }
-
-    void Reserve(std::int64_t length)
-    {
-        if (used_ + length > kMaxOutput)
-            throw CoreError(kDecodedTooLongMessage);
-        const std::int64_t need = used_ + length + kSlack;
-        if (need > static_cast<std::int64_t>(out_.size()))
-            out_.resize(static_cast<std::size_t>(std::max<std::int64_t>({need, 2 * static_cast<std::int64_t>(out_.size()), 1 << 16})));
-    }
-
-    void Write(const Entry& e)
-    {
-        Reserve(e.length);
-        std::uint8_t* to = out_.data() + used_;
-        const std::uint8_t* from = Bytes(e);
-        if (e.length <= kSlack) {
-            // Both sides have kSlack readable/writable bytes; the source lies wholly before
-            // used_ (or in another buffer), so load first, then store.
-            std::uint8_t chunk[kSlack];
-            std::memcpy(chunk, from, kSlack);
-            std::memcpy(to, chunk, kSlack);
-        } else {
-            std::memcpy(to, from, static_cast<std::size_t>(e.length));
+        std::unique_ptr<std::uint8_t[]>& pool = pools_[space - kPool0];
+        if (!pool) {
+            pool = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(kMaxEntries * kMaxEntryLength + kSlack));
+            bases_[space] = pool.get();
         }
-        used_ += e.length;
+        return pool.get();
     }
 
-    void Put(std::uint8_t b)
+    // Makes room for length more bytes behind the used ones, and kSlack more.
+    void Grow(std::int64_t used, std::int64_t length)
     {
-        Reserve(1);
-        out_[static_cast<std::size_t>(used_++)] = b;
+        if (used + length + 1 > kMaxOutput)
+            throw CoreError(kDecodedTooLongMessage);
+        const std::int64_t need = used + length + kSlack;
+        if (need > static_cast<std::int64_t>(out_.capacity())) {
+            std::vector<std::uint8_t> larger;
+            ReserveLargeBuffer(larger, static_cast<std::size_t>(std::max<std::int64_t>(need, 2 * static_cast<std::int64_t>(out_.capacity()))));
+            larger.assign(out_.begin(), out_.begin() + used);
+            out_.swap(larger);
+        }
+        out_.resize(static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(out_.capacity()),
+                                                                    std::max(need, used + kGrowStep))));
+        bases_[kOutput] = out_.data();
     }
 
     std::int32_t alphabetSize_;
     std::vector<std::uint8_t> alphabetBytes_;
-    std::vector<Entry> alphabetEntries_;
-    EntryTable dictionary_;
-    EntryTable saved_;
+    std::vector<Ref> tables_[2];
+    std::unique_ptr<std::uint8_t[]> pools_[2];
+    const std::uint8_t* bases_[4] = {};
     std::vector<std::uint8_t> out_;
     std::int64_t used_ = 0;
+    // The dictionary, the saved dictionary (one table each of tables_) and the dictionary's pool.
+    Ref* dictionary_ = nullptr;
+    Ref* saved_ = nullptr;
+    std::int32_t dictionarySize_ = 0;
+    std::int32_t savedSize_ = 0;
+    std::uint64_t dictionaryPool_ = kPool0;
 };
 
 template <class Codes>
@@ -298,16 +342,16 @@ void Decode(LZWTables& tables, Codes& codes, std::int32_t width, std::int32_t li
 {
     if (width < 0)
         throw std::invalid_argument("LZWDecode: negative code width");
-    Decoder decoder(tables.Alphabet);
+    Decoder decoder(tables.Alphabet, codes.Length());
     try {
         decoder.Run(codes, width, limit, progress);
     } catch (const CoreError&) {
         // Entries may lie in the decoded bytes: list them before handing those over.
-        decoder.StoreDictionary(tables.Alphabet, tables.Dictionary);
+        decoder.StoreDictionary(tables.Dictionary);
         decoder.Flush(output);
         throw;
     }
-    decoder.StoreDictionary(tables.Alphabet, tables.Dictionary);
+    decoder.StoreDictionary(tables.Dictionary);
     decoder.Flush(output);
 }
 

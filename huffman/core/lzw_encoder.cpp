@@ -2,6 +2,7 @@
 
 #include "common/core/core_error.h"
 #include "huffman/core/bits.h"
+#include "huffman/core/lzw_buffer.h"
 
 #include <array>
 #include <cstring>
@@ -40,15 +41,32 @@ private:
     bool dotted_;
 };
 
-// Writes codes as packed bits.
+// Writes codes as packed bits, handing them to the bit writer a few codes at a time.
 class PackedSink {
 public:
-    PackedSink() : writer_(bits_) {}
+    explicit PackedSink(std::size_t inputSize) : writer_(bits_)
+    {
+        // Room for 9-bit codes of one byte each and the reset codes among them.
+        ReserveLargeBuffer(bits_.bytes, inputSize / 8 * 9 + inputSize / 128 + 64);
+    }
 
-    void Put(std::uint32_t value, std::int32_t width) { writer_.Write(value, width); }
+    // REQUIRES the next width to be at most width + 1.
+    void Put(std::uint32_t value, std::int32_t width)
+    {
+        pending_ = pending_ << width | value;
+        pendingBits_ += width;
+        if (pendingBits_ > BitWriter::kMaxWrite - 1 - width) {
+            writer_.Write(pending_, pendingBits_);
+            pending_ = 0;
+            pendingBits_ = 0;
+        }
+    }
 
     PackedBits Take()
     {
+        writer_.Write(pending_, pendingBits_);
+        pending_ = 0;
+        pendingBits_ = 0;
         writer_.Finish();
         return std::move(bits_);
     }
@@ -56,21 +74,27 @@ public:
 private:
     PackedBits bits_;
     BitWriter writer_;
+    std::uint64_t pending_ = 0; // the last pendingBits_ bits, first bit most significant
+    int pendingBits_ = 0;       // below kMaxWrite - width between calls
 };
 
 // The dictionary in the encoder's working form. Every entry is the prefix that was matched
 // followed by the next byte, so its bytes are a slice of the input: entries are kept as
 // (offset, length) into it and turned into strings only at the end of a run.
 //
-// Lookup: child[p * 256 + c] is the entry whose bytes are entry p followed by c, or kNone. As
-// entries are unique, this finds exactly what a scan of the list for "entry p + c" finds.
-// One entry needs care: the one appended right after a reset, X = old prefix + c, where the
-// old prefix was removed by the reset. X can be found only once the old prefix is an entry
-// again; it is linked under that entry's code the moment the old prefix is re-added.
+// Lookup: a hash table maps (code p, byte c) to the entry whose bytes are entry p followed by
+// c. As entries are unique, this finds exactly what a scan of the list for "entry p + c"
+// finds. One entry needs care: the one appended right after a reset, X = old prefix + c,
+// where the old prefix was removed by the reset. X can be found only once the old prefix is
+// an entry again; it is linked under that entry's code the moment the old prefix is re-added.
+//
+// The table has 4096 slots for at most 511 keys, so it stays in the first-level cache and a
+// lookup rarely probes twice. A slot holds 0 (empty) or ((key + 1) << 9 | code), key being
+// p * 256 + c (below 2^17) and code below 512.
 class EncoderDictionary {
 public:
     EncoderDictionary(std::span<const std::uint8_t> input, const TCaseStringList& alphabet)
-        : input_(input), alphabetSize_(alphabet.Count()), child_(kMaxEntries * 256, kNone)
+        : input_(input), alphabetSize_(alphabet.Count())
     {
         codeOfByte_.fill(kNone);
         for (std::int32_t i = 0; i < alphabetSize_; ++i) {
@@ -88,14 +112,40 @@ public:
     std::int32_t CodeOfByte(std::uint8_t b) const { return codeOfByte_[b]; }
 
     // The code of entry p followed by c, or kNone.
-    std::int32_t Child(std::int32_t p, std::uint8_t c) const { return child_[p * 256 + c]; }
+    std::int32_t Child(std::int32_t p, std::uint8_t c) const
+    {
+        const std::uint32_t key = static_cast<std::uint32_t>(p) << 8 | c;
+        const std::uint32_t tag = (key + 1) << 9;
+        for (std::uint32_t h = Hash(key);; h = (h + 1) & kMask) {
+            const std::uint32_t slot = table_[h];
+            if ((slot & ~std::uint32_t{511}) == tag)
+                return static_cast<std::int32_t>(slot & 511);
+            if (slot == 0)
+                return kNone;
+        }
+    }
+
+    // Extends the prefix p with in[i], in[i + 1], ... while the longer prefix is an entry;
+    // returns the index of the first byte not taken (n at the end of the input).
+    std::int64_t LongestMatch(const std::uint8_t* in, std::int64_t i, std::int64_t n, std::int32_t& p) const
+    {
+        std::int32_t prefix = p;
+        for (; i < n; ++i) {
+            const std::int32_t q = Child(prefix, in[i]);
+            if (q == kNone)
+                break;
+            prefix = q;
+        }
+        p = prefix;
+        return i;
+    }
 
     // Removes every entry past the alphabet.
     void Reset()
     {
         for (std::int32_t k = alphabetSize_; k < size_; ++k)
             if (slot_[k] >= 0)
-                child_[slot_[k]] = kNone;
+                table_[slot_[k]] = 0;
         if (size_ > alphabetSize_)
             size_ = alphabetSize_;
         orphanPending_ = false;
@@ -111,14 +161,12 @@ public:
         offset_[k] = start;
         length_[k] = length;
         if (p < k) {
-            slot_[k] = p * 256 + c;
-            child_[slot_[k]] = static_cast<std::int16_t>(k);
+            slot_[k] = Insert(p, c, k);
             if (orphanPending_ && length == orphanPrefixLength_ &&
                 std::memcmp(input_.data() + start, input_.data() + orphanPrefixStart_,
                             static_cast<std::size_t>(length)) == 0) {
                 // The removed prefix of X is an entry again: X is found under it from now on.
-                slot_[orphan_] = k * 256 + orphanByte_;
-                child_[slot_[orphan_]] = static_cast<std::int16_t>(orphan_);
+                slot_[orphan_] = Insert(k, orphanByte_, orphan_);
                 orphanPending_ = false;
             }
         } else {
@@ -142,12 +190,28 @@ public:
     }
 
 private:
+    static constexpr std::uint32_t kSlots = 4096;
+    static constexpr std::uint32_t kMask = kSlots - 1;
+
+    static std::uint32_t Hash(std::uint32_t key) { return (key * 2654435761u) >> 20; }
+
+    // Files entry k under (p, c), a key not in the table yet; returns its slot.
+    std::int32_t Insert(std::int32_t p, std::uint8_t c, std::int32_t k)
+    {
+        const std::uint32_t key = static_cast<std::uint32_t>(p) << 8 | c;
+        std::uint32_t h = Hash(key);
+        while (table_[h] != 0)
+            h = (h + 1) & kMask;
+        table_[h] = (key + 1) << 9 | static_cast<std::uint32_t>(k);
+        return static_cast<std::int32_t>(h);
+    }
+
     std::span<const std::uint8_t> input_;
     std::int32_t alphabetSize_;
     std::int32_t size_;
     std::array<std::int16_t, 256> codeOfByte_;
-    std::vector<std::int16_t> child_;
-    // Per entry past the alphabet: where child_ points at it (-1: nowhere) and its bytes.
+    std::array<std::uint32_t, kSlots> table_{};
+    // Per entry past the alphabet: its slot in table_ (-1: none) and its bytes.
     std::array<std::int32_t, kMaxEntries> slot_{};
     std::array<std::int64_t, kMaxEntries> offset_{};
     std::array<std::int32_t, kMaxEntries> length_{};
@@ -192,6 +256,7 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
     }
     FirstWidth = width;
     CodeWidth = width;
+    // CodeWidth is set again at the end: through a reference it would cost a store per step.
 
     const auto n = static_cast<std::int64_t>(input.size());
     if (n == 0) {
@@ -210,22 +275,26 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
     };
 
     try {
+        // Limit - 1 overflows for the smallest limit, at the first code that is not the last.
+        if (n >= 2 && Limit == std::numeric_limits<std::int32_t>::min()) {
+            putData(dict.CodeOfByte(input[0]));
+            throw CoreError(kIntOverflowMessage);
+        }
+        const std::int64_t resetSize = static_cast<std::int64_t>(Limit) - 1;
         std::int32_t p = dict.CodeOfByte(input[0]);
         if (p == kNone)
             throw CoreError(kPrefixNotFoundMessage);
+        const std::uint8_t* in = input.data();
         std::int64_t start = 0;
-        for (std::int64_t i = 1; i < n; ++i) {
-            const std::uint8_t c = input[static_cast<std::size_t>(i)];
-            const std::int32_t q = dict.Child(p, c);
-            if (q != kNone) {
-                p = q;
-                continue;
-            }
+        std::int64_t i = 1;
+        for (;;) {
+            i = dict.LongestMatch(in, i, n, p);
             putData(p);
+            if (i == n)
+                break;
+            const std::uint8_t c = in[i];
             stepper.Advance(i + 1);
-            if (Limit == std::numeric_limits<std::int32_t>::min())
-                throw CoreError(kIntOverflowMessage);
-            if (dict.Size() >= Limit - 1) {
+            if (dict.Size() >= resetSize) {
                 dict.Reset();
                 sink.Put(resetMarker & ((std::uint32_t{1} << width) - 1), width);
             }
@@ -233,19 +302,19 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
             if (dict.Size() > bound) {
                 bound *= 2;
                 ++width;
-                CodeWidth = width;
             }
             p = dict.CodeOfByte(c);
             if (p == kNone)
                 throw CoreError(kPrefixNotFoundMessage);
-            start = i;
+            start = i++;
         }
-        putData(p);
         stepper.Finish();
     } catch (...) {
+        CodeWidth = width;
         dict.Materialize(tables.Alphabet, tables.Dictionary);
         throw;
     }
+    CodeWidth = width;
     dict.Materialize(tables.Alphabet, tables.Dictionary);
     DictSize = tables.Dictionary.Count();
 }
@@ -283,7 +352,7 @@ void LZWEncodePacked(LZWTables& tables, std::span<const std::uint8_t> input,
                      std::int32_t& CodeWidth, std::int32_t Limit, PackedBits& bits,
                      const ProgressCallback& progress)
 {
-    PackedSink sink;
+    PackedSink sink(input.size());
     EncodeInto(sink, tables, input, SymbolCount, DictSize, FirstWidth, CodeWidth, Limit, progress);
     bits = sink.Take();
 }
