@@ -1,4 +1,5 @@
 #include "rle/core/rle_coder.h"
+#include "rle/core/rle_stream.h"
 
 #include "common/core/core_error.h"
 #include "rle/core/byte_buffer.h"
@@ -112,71 +113,75 @@ std::uint8_t* WriteRun(std::uint8_t* out, std::uint8_t b, std::size_t length)
     return out + 2;
 }
 
-// What a pass over the blocks learns before anything is written: the exact output size,
-// and where the complete blocks end (a block cut short by the end of data can only be
-// the last one).
-struct BlockScan {
-    std::uint64_t outputSize = 0;
-    std::size_t completeEnd = 0;
-};
-
-BlockScan ScanBlocks(const std::uint8_t* in, std::size_t pos, std::size_t size)
+// The exact output size of the blocks in [pos, size), a block cut short included.
+std::uint64_t DecodedSize(const std::uint8_t* in, std::size_t pos, std::size_t size)
 {
-    BlockScan scan;
+    std::uint64_t total = 0;
     while (pos < size) {
         const std::uint8_t control = in[pos];
-        const std::size_t length = control & 0x7F;
-        const std::size_t follow = (control & 0x80) ? 1 : length;
-        if (size - pos - 1 < follow)
-            break;
-        scan.outputSize += length;
-        pos += 1 + follow;
+        total += control & 0x7F;
+        pos += 1 + ((control & 0x80) ? 1 : (control & 0x7F));
     }
-    scan.completeEnd = pos;
-    if (pos < size)
-        scan.outputSize += in[pos] & 0x7F;
-    return scan;
+    return total;
+}
+
+void RequireStorableName(const RleBytes& name)
+{
+    if (name.size() >= kNameBuffer || std::find(name.begin(), name.end(), 0) != name.end())
+        throw CoreError("Имя файла нельзя записать в заголовок упакованного файла: "
+                        "оно длиннее 255 байтов или содержит нулевой байт.");
 }
 
 }  // namespace
 
-void RLEEncode(const RleBytes& Name, RleBytes& Stream)
+RleBytes RleHeaderBytes(const RleBytes& name)
 {
-    if (Name.size() >= kNameBuffer || std::find(Name.begin(), Name.end(), 0) != Name.end())
-        throw CoreError("Имя файла нельзя записать в заголовок упакованного файла: "
-                        "оно длиннее 255 байтов или содержит нулевой байт.");
+    RequireStorableName(name);
+    RleBytes header(sizeof kSignature + name.size() + 1, 0);
+    std::memcpy(header.data(), kSignature, sizeof kSignature);
+    if (!name.empty())
+        std::memcpy(header.data() + sizeof kSignature, name.data(), name.size());
+    return header;
+}
 
-    const std::size_t size = Stream.size();
-    const std::size_t header = Name.empty() ? 0 : sizeof kSignature + Name.size() + 1;
+std::size_t RleEncodeBound(std::size_t inputSize)
+{
     // Worst case: every literal stretch lies between two runs of two (3 input bytes give 4),
-    // plus one control byte per 127 literal bytes, plus a lone byte at either end.
-    // kShortCopy more, so that short literal stretches can be copied in one fixed-size move.
-    const std::size_t bound = header + size + size / 3 + size / kMaxBlock + 4 + kShortCopy;
-    RleBytes packed = NewByteBuffer(bound);
+    // plus one control byte per 127 literal bytes, plus a lone byte at either end; and
+    // kShortCopy more, so that short stretches can be copied in one fixed-size move.
+    return inputSize + inputSize / 3 + inputSize / kMaxBlock + 4 + kShortCopy;
+}
 
-    std::uint8_t* out = packed.data();
-    if (!Name.empty()) {
-        std::memcpy(out, kSignature, sizeof kSignature);
-        out += sizeof kSignature;
-        std::memcpy(out, Name.data(), Name.size());
-        out += Name.size();
-        *out++ = 0;
-    }
-
-    const std::uint8_t* p = Stream.data();
-    const std::uint8_t* const end = p + size;
+RleStep RleEncodeStep(std::span<const std::uint8_t> input, bool last, std::uint8_t* const out)
+{
+    const std::uint8_t* const begin = input.data();
+    const std::uint8_t* const end = begin + input.size();
+    const std::uint8_t* p = begin;
+    std::uint8_t* o = out;
     while (p < end) {
         const std::uint8_t* pair = FindEqualPair(p, end);
+        if (pair == end && !last) {
+            // The stretch may go on, and its last byte may pair with the next one: write
+            // only the 127-byte blocks that are certain whatever follows.
+            std::size_t certain = static_cast<std::size_t>(end - p) - 1;
+            while (certain > kMaxBlock) {
+                o = WriteLiterals(o, p, kMaxBlock);
+                p += kMaxBlock;
+                certain -= kMaxBlock;
+            }
+            break;
+        }
         const std::size_t literals = static_cast<std::size_t>(pair - p);
         if (literals > 0 && literals <= kShortCopy && end - p >= static_cast<std::ptrdiff_t>(kShortCopy)) {
             // Short stretches dominate binary data: one fixed-size copy instead of a call
             // (the output has room for it; the bytes past the stretch are overwritten next).
-            *out = static_cast<std::uint8_t>(literals);
-            std::memcpy(out + 1, p, kShortCopy);
-            out += 1 + literals;
+            *o = static_cast<std::uint8_t>(literals);
+            std::memcpy(o + 1, p, kShortCopy);
+            o += 1 + literals;
         } else {
-            out = WriteLiterals(out, p, literals);  // nothing when the pair comes first
+            o = WriteLiterals(o, p, literals);  // nothing when the pair comes first
         }
+        p = pair;
         if (pair == end)
             break;
         // Most runs are two or three bytes long: look at the third before scanning.
@@ -184,11 +189,92 @@ void RLEEncode(const RleBytes& Name, RleBytes& Stream)
         const std::uint8_t* runEnd = pair + 2;
         if (runEnd < end && *runEnd == b)
             runEnd = FindRunEnd(runEnd + 1, end, b);
-        out = WriteRun(out, b, static_cast<std::size_t>(runEnd - pair));
+        if (runEnd == end && !last) {
+            // The run may go on: write the 127-byte blocks that leave at least two bytes,
+            // so that what is kept still begins with a pair and stays one run.
+            std::size_t length = static_cast<std::size_t>(end - pair);
+            while (length > kMaxBlock + 1) {
+                o[0] = 0xFF;
+                o[1] = b;
+                o += 2;
+                p += kMaxBlock;
+                length -= kMaxBlock;
+            }
+            break;
+        }
+        o = WriteRun(o, b, static_cast<std::size_t>(runEnd - pair));
         p = runEnd;
     }
+    return {static_cast<std::size_t>(p - begin), static_cast<std::size_t>(o - out)};
+}
 
-    const std::size_t packedSize = static_cast<std::size_t>(out - packed.data());
+RleBytes RleReadHeader(std::span<const std::uint8_t> input, std::size_t& headerSize)
+{
+    if (input.size() < sizeof kSignature || std::memcmp(input.data(), kSignature, sizeof kSignature) != 0)
+        throw CoreError("Выбранный файл имеет неверный формат.");
+    std::size_t pos = sizeof kSignature;
+    RleBytes name;
+    while (pos < input.size()) {
+        if (name.size() == kNameBuffer)
+            throw CoreError("Range check error");
+        const std::uint8_t b = input[pos++];
+        if (b == 0)
+            break;
+        name.push_back(b);
+    }
+    headerSize = pos;
+    return name;
+}
+
+RleStep RleDecodeStep(std::span<const std::uint8_t> input, bool last, std::uint8_t* const out,
+                      std::size_t capacity, std::uint8_t& data)
+{
+    const std::uint8_t* const in = input.data();
+    const std::size_t size = input.size();
+    std::size_t pos = 0;
+    std::uint8_t* o = out;
+    std::uint8_t* const outEnd = out + capacity;
+    while (pos < size) {
+        const std::uint8_t control = in[pos];
+        const std::size_t length = control & 0x7F;
+        if (static_cast<std::size_t>(outEnd - o) < length)
+            break;
+        if (control & 0x80) {
+            if (pos + 1 < size) {
+                data = in[pos + 1];
+            } else if (!last) {
+                break;
+            }  // else the run byte is missing: the last byte read is repeated
+            std::memset(o, data, length);
+            pos += 2;
+        } else if (size - pos - 1 >= length) {
+            std::memcpy(o, in + pos + 1, length);
+            if (length > 0)
+                data = in[pos + length];
+            pos += 1 + length;
+        } else {
+            if (!last)
+                break;
+            // A literal block cut short is completed with copies of the last byte read.
+            const std::size_t present = size - pos - 1;
+            std::memcpy(o, in + pos + 1, present);
+            if (present > 0)
+                data = in[size - 1];
+            std::memset(o + present, data, length - present);
+            pos = size;
+        }
+        o += length;
+    }
+    return {std::min(pos, size), static_cast<std::size_t>(o - out)};
+}
+
+void RLEEncode(const RleBytes& Name, RleBytes& Stream)
+{
+    const RleBytes header = Name.empty() ? RleBytes{} : RleHeaderBytes(Name);
+    RleBytes packed = NewByteBuffer(header.size() + RleEncodeBound(Stream.size()));
+    std::memcpy(packed.data(), header.data(), header.size());
+    const RleStep step = RleEncodeStep(Stream, true, packed.data() + header.size());
+    const std::size_t packedSize = header.size() + step.written;
     if (packedSize > kMaxSize)
         ThrowTooLarge(packedSize);
     packed.resize(packedSize);
@@ -197,70 +283,22 @@ void RLEEncode(const RleBytes& Name, RleBytes& Stream)
 
 void RLEDecode(RleBytes& Stream, RleBytes& Name)
 {
-    const std::uint8_t* const in = Stream.data();
-    const std::size_t size = Stream.size();
-    std::size_t pos = 0;
-    // The last data byte read: name bytes and block bytes alike. A byte that the data
-    // lacks repeats it.
-    std::uint8_t data = 0;
     RleBytes storedName;
-
-    if (!Name.empty()) {
-        if (size < sizeof kSignature || std::memcmp(in, kSignature, sizeof kSignature) != 0) {
-            Stream.clear();
-            throw CoreError("Выбранный файл имеет неверный формат.");
-        }
-        pos = sizeof kSignature;
-        while (pos < size) {
-            if (storedName.size() == kNameBuffer) {
-                Stream.clear();
-                throw CoreError("Range check error");
-            }
-            data = in[pos++];
-            if (data == 0)
-                break;
-            storedName.push_back(data);
-        }
-    }
-
-    const BlockScan scan = ScanBlocks(in, pos, size);
-    if (scan.outputSize > kMaxSize) {
+    std::size_t pos = 0;
+    try {
+        if (!Name.empty())
+            storedName = RleReadHeader(Stream, pos);
+        const std::uint64_t size = DecodedSize(Stream.data(), pos, Stream.size());
+        if (size > kMaxSize)
+            ThrowTooLarge(size);
+        RleBytes output = NewByteBuffer(static_cast<std::size_t>(size));
+        std::uint8_t data = 0;  // after a header: the name's 0 byte
+        RleDecodeStep(std::span(Stream).subspan(pos), true, output.data(), output.size(), data);
+        Stream = std::move(output);
+    } catch (const CoreError&) {
         Stream.clear();
-        ThrowTooLarge(scan.outputSize);
+        throw;
     }
-    RleBytes output = NewByteBuffer(static_cast<std::size_t>(scan.outputSize));
-    std::uint8_t* out = output.data();
-
-    while (pos < scan.completeEnd) {
-        const std::uint8_t control = in[pos++];
-        const std::size_t length = control & 0x7F;
-        if (control & 0x80) {
-            data = in[pos++];
-            std::memset(out, data, length);
-            out += length;
-        } else if (length > 0) {
-            std::memcpy(out, in + pos, length);
-            pos += length;
-            out += length;
-            data = in[pos - 1];
-        }
-    }
-    if (pos < size) {
-        // The last block, cut short: what is there, then copies of the last byte read.
-        const std::uint8_t control = in[pos++];
-        std::size_t length = control & 0x7F;
-        if (!(control & 0x80)) {
-            const std::size_t present = size - pos;
-            std::memcpy(out, in + pos, present);
-            out += present;
-            length -= present;
-            if (present > 0)
-                data = in[size - 1];
-        }
-        std::memset(out, data, length);
-    }
-
-    Stream = std::move(output);
     if (!Name.empty())
         Name = std::move(storedName);
 }

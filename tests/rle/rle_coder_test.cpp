@@ -1,6 +1,7 @@
 // The RLE coder against worked examples, damaged data, and a plain byte-at-a-time model.
 #include "common/core/core_error.h"
 #include "rle/core/rle_coder.h"
+#include "rle/core/rle_stream.h"
 
 #include <gtest/gtest.h>
 
@@ -448,6 +449,110 @@ TEST(RleCoder, RandomDamagedDataDecodesLikeTheModel)
         ASSERT_EQ(ToHex(stream), ToHex(modelStream));
         ASSERT_EQ(name, modelName);
     }
+}
+
+
+// Feeds input to the step functions in pieces of random size, as a file reader would,
+// keeping what a step leaves unconsumed in front of the next piece.
+RleBytes EncodeInPieces(const RleBytes& input, std::mt19937& rng)
+{
+    RleBytes packed, pending, out;
+    std::size_t next = 0;
+    for (;;) {
+        const std::size_t piece = std::min<std::size_t>(input.size() - next, 1 + rng() % 300);
+        pending.insert(pending.end(), input.begin() + next, input.begin() + next + piece);
+        next += piece;
+        const bool last = next == input.size();
+        out.resize(RleEncodeBound(pending.size()));
+        const RleStep step = RleEncodeStep(pending, last, out.data());
+        EXPECT_TRUE(last ? step.consumed == pending.size() : pending.size() - step.consumed <= 128);
+        packed.insert(packed.end(), out.begin(), out.begin() + step.written);
+        pending.erase(pending.begin(), pending.begin() + step.consumed);
+        if (last)
+            return packed;
+    }
+}
+
+RleBytes DecodeInPieces(const RleBytes& packed, std::mt19937& rng)
+{
+    RleBytes output, pending;
+    std::uint8_t data = 0;
+    std::size_t next = 0;
+    bool last = false;
+    while (!last) {
+        const std::size_t piece = std::min<std::size_t>(packed.size() - next, 1 + rng() % 300);
+        pending.insert(pending.end(), packed.begin() + next, packed.begin() + next + piece);
+        next += piece;
+        last = next == packed.size();
+        for (;;) {
+            RleBytes out(127 + rng() % 200);
+            const RleStep step = RleDecodeStep(pending, last, out.data(), out.size(), data);
+            output.insert(output.end(), out.begin(), out.begin() + step.written);
+            pending.erase(pending.begin(), pending.begin() + step.consumed);
+            if (step.consumed == 0 && step.written == 0)
+                break;
+        }
+        if (!last) {
+            EXPECT_LE(pending.size(), 127u);
+        }
+    }
+    EXPECT_TRUE(pending.empty());
+    return output;
+}
+
+TEST(RleCoder, PiecewiseCodingGivesTheSameBytesAsWholeBuffers)
+{
+    std::mt19937 rng(99);
+    for (int i = 0; i < 1500; ++i) {
+        const RleBytes input = RandomInput(rng);
+        SCOPED_TRACE("case " + std::to_string(i) + ", " + std::to_string(input.size()) + " bytes");
+        const RleBytes packed = Encoded(input);
+        ASSERT_EQ(ToHex(EncodeInPieces(input, rng)), ToHex(packed));
+        ASSERT_EQ(DecodeInPieces(packed, rng), input);
+
+        // Damaged data too: arbitrary bytes, cut blocks at the end.
+        RleBytes damaged(rng() % 300);
+        for (std::uint8_t& b : damaged)
+            b = static_cast<std::uint8_t>(rng() % 4 == 0 ? 0x80 * (rng() % 2) : rng() % 256);
+        RleBytes whole = damaged, noName;
+        RLEDecode(whole, noName);
+        ASSERT_EQ(ToHex(DecodeInPieces(damaged, rng)), ToHex(whole)) << ToHex(damaged);
+    }
+}
+
+TEST(RleCoder, EveryCutThroughLongRunsAndStretchesGivesTheSameBytes)
+{
+    // Two pieces, cut at every position: what a step keeps must stay one run or one
+    // stretch with the block split of the whole.
+    for (const std::size_t length : {127u, 128u, 129u, 130u, 255u, 256u, 257u}) {
+        RleBytes stretch;
+        for (std::size_t k = 0; k < length; ++k)
+            stretch.push_back(static_cast<std::uint8_t>(k % 2));
+        const RleBytes input = Concat({stretch, Repeat('r', length), Chars("s"), Repeat('t', length), Chars("uv")});
+        const RleBytes packed = Encoded(input);
+        for (std::size_t cut = 0; cut <= input.size(); ++cut) {
+            SCOPED_TRACE("length " + std::to_string(length) + ", cut at " + std::to_string(cut));
+            RleBytes first(input.begin(), input.begin() + cut), out(RleEncodeBound(input.size()));
+            const RleStep step = RleEncodeStep(first, false, out.data());
+            RleBytes result(out.begin(), out.begin() + step.written);
+            RleBytes rest(first.begin() + step.consumed, first.end());
+            rest.insert(rest.end(), input.begin() + cut, input.end());
+            const RleStep final = RleEncodeStep(rest, true, out.data());
+            result.insert(result.end(), out.begin(), out.begin() + final.written);
+            ASSERT_EQ(ToHex(result), ToHex(packed));
+        }
+    }
+}
+
+TEST(RleCoder, HeaderFunctionsMatchTheWholeBufferCoder)
+{
+    EXPECT_EQ(RleHeaderBytes(Chars("x.txt")), Concat({Chars("RLE1.0x.txt"), Hex("00")}));
+    EXPECT_THROW(RleHeaderBytes(Repeat('n', 256)), CoreError);
+    std::size_t headerSize = 0;
+    EXPECT_EQ(RleReadHeader(Concat({Chars("RLE1.0x.txt"), Hex("00 82 41")}), headerSize), Chars("x.txt"));
+    EXPECT_EQ(headerSize, 12u);
+    EXPECT_THROW(RleReadHeader(Chars("RLE1."), headerSize), CoreError);
+    EXPECT_THROW(RleReadHeader(Concat({Chars("RLE1.0"), Repeat('n', 256), Hex("00")}), headerSize), CoreError);
 }
 
 }  // namespace
