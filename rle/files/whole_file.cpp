@@ -5,9 +5,11 @@
 #include "rle/core/byte_buffer.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#if defined(Q_OS_LINUX)
+#include <fcntl.h>
+#endif
 
 namespace {
 
@@ -21,59 +23,91 @@ QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
              .arg(Shown(path), PluralCountText(size), PluralCountText(kMaxWholeFileSize)));
 }
 
+// Start the disk writes of every this many bytes while later ones are still being made,
+// so that the flush at the end (QSaveFile::commit) has little left to wait for.
+constexpr std::int64_t kWriteBackStep = std::int64_t{8} << 20;
+
 }  // namespace
+
+FileReader::FileReader(const QString& path) : path_(path), file_(path)
+{
+    if (QFileInfo(path).isDir() || !file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        Fail(QStringLiteral("Не могу открыть файл %1").arg(Shown(path)));
+    reportedSize_ = file_.size();
+    if (reportedSize_ > kMaxWholeFileSize)
+        FailTooLarge(path, reportedSize_);
+}
+
+std::size_t FileReader::Read(std::span<std::uint8_t> out)
+{
+    std::size_t filled = 0;
+    while (filled < out.size()) {
+        const qint64 got = file_.read(reinterpret_cast<char*>(out.data() + filled),
+                                      static_cast<qint64>(out.size() - filled));
+        if (got < 0)
+            Fail(QStringLiteral("Не могу прочитать файл %1").arg(Shown(path_)));
+        if (got == 0)
+            break;
+        filled += static_cast<std::size_t>(got);
+    }
+    // Files that report no size (/proc) or grow while being read stay within the limit too.
+    total_ += static_cast<std::int64_t>(filled);
+    if (total_ > kMaxWholeFileSize)
+        FailTooLarge(path_, total_);
+    return filled;
+}
+
+FileWriter::FileWriter(const QString& path) : path_(path), file_(path)
+{
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        Fail();
+}
+
+void FileWriter::Write(std::span<const std::uint8_t> bytes)
+{
+    while (!bytes.empty()) {
+        const std::size_t piece = std::min<std::size_t>(bytes.size(), kWriteBackStep);
+        const qint64 got = file_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(piece));
+        if (got <= 0)
+            Fail();
+        bytes = bytes.subspan(static_cast<std::size_t>(got));
+        written_ += got;
+#if defined(Q_OS_LINUX)
+        if (written_ - flushedTo_ >= kWriteBackStep) {
+            // Only a hint to start writing back; errors show at the commit's flush.
+            sync_file_range(file_.handle(), flushedTo_, written_ - flushedTo_, SYNC_FILE_RANGE_WRITE);
+            flushedTo_ = written_;
+        }
+#endif
+    }
+}
+
+void FileWriter::Commit()
+{
+    if (!file_.commit())
+        Fail();
+}
+
+void FileWriter::Fail()
+{
+    file_.cancelWriting();
+    ::Fail(QStringLiteral("Не могу создать файл %1").arg(Shown(path_)));
+}
 
 std::vector<std::uint8_t> ReadWholeFile(const QString& path)
 {
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        Fail(QStringLiteral("Не могу открыть файл %1").arg(Shown(path)));
-    const std::int64_t expected = file.size();
-    if (expected > kMaxWholeFileSize)
-        FailTooLarge(path, expected);
-
-    std::vector<std::uint8_t> bytes = NewByteBuffer(static_cast<std::size_t>(expected));
-    std::size_t filled = 0;
-    while (filled < bytes.size()) {
-        const qint64 got = file.read(reinterpret_cast<char*>(bytes.data() + filled),
-                                     static_cast<qint64>(bytes.size() - filled));
-        if (got < 0)
-            Fail(QStringLiteral("Не могу прочитать файл %1").arg(Shown(path)));
-        if (got == 0)
-            break;  // the file shrank meanwhile: take what is there
-        filled += static_cast<std::size_t>(got);
-    }
-    bytes.resize(filled);
-    // Files that report no size (/proc) or grow while being read: take the rest too,
-    // within the same limit.
-    char chunk[64 * 1024];
-    for (;;) {
-        const qint64 got = file.read(chunk, sizeof chunk);
-        if (got < 0)
-            Fail(QStringLiteral("Не могу прочитать файл %1").arg(Shown(path)));
-        if (got == 0)
-            break;
-        if (static_cast<std::int64_t>(bytes.size()) + got > kMaxWholeFileSize)
-            FailTooLarge(path, static_cast<std::int64_t>(bytes.size()) + got);
+    FileReader reader(path);
+    std::vector<std::uint8_t> bytes = NewByteBuffer(static_cast<std::size_t>(reader.ReportedSize()));
+    bytes.resize(reader.Read(bytes));  // shorter when the file shrank meanwhile
+    std::uint8_t chunk[64 * 1024];
+    while (const std::size_t got = reader.Read(chunk))
         bytes.insert(bytes.end(), chunk, chunk + got);
-    }
     return bytes;
 }
 
 void SaveWholeFile(const QString& path, std::span<const std::uint8_t> bytes)
 {
-    QSaveFile file(path);
-    bool saved = file.open(QIODevice::WriteOnly);
-    std::size_t written = 0;
-    while (saved && written < bytes.size()) {
-        const qint64 got = file.write(reinterpret_cast<const char*>(bytes.data() + written),
-                                      static_cast<qint64>(bytes.size() - written));
-        saved = got > 0;
-        written += saved ? static_cast<std::size_t>(got) : 0;
-    }
-    saved = saved && file.commit();
-    if (!saved) {
-        file.cancelWriting();
-        Fail(QStringLiteral("Не могу создать файл %1").arg(Shown(path)));
-    }
+    FileWriter writer(path);
+    writer.Write(bytes);
+    writer.Commit();
 }

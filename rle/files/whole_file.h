@@ -1,6 +1,8 @@
 #pragma once
-// Files read and written whole, with the Russian errors the user is shown.
+// Files read and written whole or in pieces, with the Russian errors the user is shown.
 
+#include <QFile>
+#include <QSaveFile>
 #include <QString>
 #include <cstdint>
 #include <span>
@@ -9,14 +11,49 @@
 // The largest file a command takes: sizes are signed 32-bit values.
 inline constexpr std::int64_t kMaxWholeFileSize = 0x7FFFFFFF;
 
-// The whole content of the file at path.
-// FAILS with CoreError: "Не могу открыть файл PATH" when it cannot be opened (missing,
-// a folder, no access); a message naming its size when it holds 2 GiB or more, before
-// anything is read; "Не могу прочитать файл PATH" when reading fails midway.
+// A file read from its start to its end, piece by piece.
+class FileReader {
+public:
+    // FAILS with CoreError: "Не могу открыть файл PATH" when it cannot be opened (missing,
+    // a folder, no access); a message naming its size when it holds 2 GiB or more.
+    explicit FileReader(const QString& path);
+
+    // The size the file reported when it was opened (0 for /proc files and the like).
+    std::int64_t ReportedSize() const { return reportedSize_; }
+
+    // Fills out with the next bytes; fewer than out.size() only at the end of the file.
+    // FAILS: "Не могу прочитать файл PATH"; the size message once 2 GiB have been read.
+    std::size_t Read(std::span<std::uint8_t> out);
+
+private:
+    QString path_;
+    QFile file_;
+    std::int64_t reportedSize_ = 0;
+    std::int64_t total_ = 0;
+};
+
+// A file written all or nothing: the bytes go to a temporary file beside it that Commit
+// renames into place (QSaveFile), replacing a file of that name. Destroyed without
+// Commit, it leaves nothing behind.
+// REQUIRES: the caller has made sure that replacing an existing file is wanted.
+class FileWriter {
+public:
+    // FAILS with CoreError "Не могу создать файл PATH".
+    explicit FileWriter(const QString& path);
+    void Write(std::span<const std::uint8_t> bytes);  // FAILS like the constructor
+    void Commit();                                    // FAILS like the constructor
+
+private:
+    [[noreturn]] void Fail();
+
+    QString path_;
+    QSaveFile file_;
+    std::int64_t written_ = 0;
+    std::int64_t flushedTo_ = 0;
+};
+
+// The whole content of the file at path (see FileReader for the failures).
 std::vector<std::uint8_t> ReadWholeFile(const QString& path);
 
-// Creates or replaces the file at path with bytes, all or nothing: the bytes go to a
-// temporary file beside it that is renamed into place at the end (QSaveFile).
-// REQUIRES: the caller has made sure that replacing an existing file is wanted.
-// FAILS with CoreError "Не могу создать файл PATH"; no file is created or changed then.
+// Creates or replaces the file at path with bytes, all or nothing (see FileWriter).
 void SaveWholeFile(const QString& path, std::span<const std::uint8_t> bytes);

@@ -1,6 +1,7 @@
 // rle's file commands without the window: names, whole-file round trips, texts, failures.
 #include "common/core/core_error.h"
 #include "rle/files/rle_file_commands.h"
+#include "rle/files/rle_file_streams.h"
 #include "rle/files/whole_file.h"
 
 #include <QDir>
@@ -247,6 +248,76 @@ TEST(RleFiles, FilesOf2GiBAreRefusedBeforeReading)
     EXPECT_NE(error.find("big.bin"), std::string::npos) << error;
     EXPECT_NE(error.find("2147483648 байтов"), std::string::npos) << error;
     EXPECT_FALSE(QFileInfo::exists(big + ".rle"));
+}
+
+
+TEST(RleFiles, PiecewiseCommandsWriteTheSameFilesAsWholeFileOnes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::mt19937 rng(11);
+    // Runs and stretches that cross the 1 MiB pieces, at and around the boundary.
+    RleBytes mixed;
+    while (mixed.size() < (3u << 20) + 77) {
+        if (rng() % 3 == 0)
+            mixed.insert(mixed.end(), 1 + rng() % 5000, static_cast<std::uint8_t>(rng()));
+        else
+            for (std::size_t n = 1 + rng() % 3000; n > 0; --n)
+                mixed.push_back(static_cast<std::uint8_t>(rng()));
+    }
+    const std::pair<QString, RleBytes> cases[] = {
+        {QStringLiteral("empty"), {}},
+        {QStringLiteral("one run.bin"), RleBytes((1u << 20) + 3, 0x41)},
+        {QStringLiteral("exactly a piece"), RleBytes(1u << 20, 0x42)},
+        {QStringLiteral("смесь.dat"), mixed},
+    };
+    for (const auto& [name, content] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        const QString source = dir.filePath(name);
+        WriteFile(source, content);
+        const RlePackJob whole = PackFileForSaving(source);
+
+        const QString packedPath = dir.filePath("p.rle");
+        const RleFileSizes sizes = PackFileInPieces(source, packedPath);
+        EXPECT_EQ(sizes.sourceSize, static_cast<std::int64_t>(content.size()));
+        EXPECT_EQ(sizes.packedSize, static_cast<std::int64_t>(whole.packed.size()));
+        ASSERT_EQ(FileBytes(packedPath), whole.packed);
+
+        const RlePackedNames names = ReadPackedNames(packedPath);
+        EXPECT_EQ(names.storedName, name);
+        EXPECT_EQ(names.outputPath, source);
+        const QString restored = dir.filePath("restored");
+        EXPECT_EQ(UnpackFileInPieces(packedPath, restored), static_cast<std::int64_t>(content.size()));
+        ASSERT_EQ(FileBytes(restored), content);
+        QFile::remove(packedPath);
+        QFile::remove(restored);
+        QFile::remove(source);
+    }
+}
+
+TEST(RleFiles, PiecewiseCommandsFailLikeWholeFileOnesAndWriteNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    WriteFile(dir.filePath("notes.txt"), Chars("just text"));
+    WriteFile(dir.filePath("cut.rle"), Concat({Chars("RLE1.0cut"), RleBytes{0, 0x05, 'a'}}));
+    WriteFile(dir.filePath("dots.rle"), Concat({Chars("RLE1.0.."), RleBytes{0, 0x82, 'a'}}));
+    const QStringList before = Listing(dir.path());
+
+    EXPECT_EQ(ErrorOf([&] { UnpackFileInPieces(dir.filePath("notes.txt"), dir.filePath("out")); }),
+              "Выбранный файл имеет неверный формат.");
+    EXPECT_NE(ErrorOf([&] { ReadPackedNames(dir.filePath("dots.rle")); }), "(no error)");
+    EXPECT_EQ(ErrorOf([&] { RequireReadableFile(dir.filePath("missing")); }),
+              ("Не могу открыть файл " + dir.filePath("missing")).toStdString());
+    EXPECT_EQ(ErrorOf([&] { PackFileInPieces(dir.filePath("missing"), dir.filePath("out")); }),
+              ("Не могу открыть файл " + dir.filePath("missing")).toStdString());
+    EXPECT_EQ(ErrorOf([&] { PackFileInPieces(dir.filePath("notes.txt"), dir.filePath("no/such/out")); }),
+              ("Не могу создать файл " + dir.filePath("no/such/out")).toStdString());
+    EXPECT_EQ(Listing(dir.path()), before);
+
+    // A block cut short is completed as in memory: "a" and four copies of it.
+    EXPECT_EQ(UnpackFileInPieces(dir.filePath("cut.rle"), dir.filePath("cut")), 5);
+    EXPECT_EQ(FileBytes(dir.filePath("cut")), Chars("aaaaa"));
 }
 
 }  // namespace

@@ -1,0 +1,127 @@
+#include "rle/files/rle_file_streams.h"
+
+#include "common/core/core_error.h"
+#include "common/text/stored_name.h"
+#include "rle/core/rle_stream.h"
+#include "rle/files/whole_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kPiece = std::size_t{1} << 20;
+// What a step may leave for the next piece: never more than a block (see rle_stream.h).
+constexpr std::size_t kCarry = 256;
+
+[[noreturn]] void FailTooLarge(std::int64_t size)
+{
+    throw CoreError("Результат занял бы больше " + std::to_string(size) +
+                    " байтов, а размер файла не может превышать 2147483647 байтов (2 ГБ).");
+}
+
+// The input buffer of a command: what the last step left, then the next piece of the file.
+class PieceBuffer {
+public:
+    explicit PieceBuffer(FileReader& reader) : reader_(reader), bytes_(kCarry + kPiece) {}
+
+    // Keeps the unconsumed bytes and reads the next piece after them; false at the end.
+    bool Refill(std::size_t consumed)
+    {
+        const std::size_t kept = size_ - consumed;
+        std::memmove(bytes_.data(), bytes_.data() + consumed, kept);
+        const std::size_t got = reader_.Read(std::span(bytes_).subspan(kept, kPiece));
+        size_ = kept + got;
+        return got == kPiece;
+    }
+    std::span<const std::uint8_t> Bytes() const { return std::span(bytes_).first(size_); }
+
+private:
+    FileReader& reader_;
+    std::vector<std::uint8_t> bytes_;
+    std::size_t size_ = 0;
+};
+
+}  // namespace
+
+void RequireReadableFile(const QString& path) { FileReader reader(path); }
+
+RleFileSizes PackFileInPieces(const QString& sourcePath, const QString& targetPath)
+{
+    FileReader reader(sourcePath);
+    const RleBytes name = StoredNameBytes(QFileInfo(sourcePath).fileName());
+    if (name.empty())
+        throw CoreError("Файлу без имени нельзя дать упакованное имя.");
+    const RleBytes header = RleHeaderBytes(name);
+
+    FileWriter writer(targetPath);
+    writer.Write(header);
+    RleFileSizes sizes;
+    sizes.packedSize = static_cast<std::int64_t>(header.size());
+    PieceBuffer input(reader);
+    std::vector<std::uint8_t> output(RleEncodeBound(kCarry + kPiece));
+    std::size_t consumed = 0;
+    for (;;) {
+        const bool more = input.Refill(consumed);
+        const RleStep step = RleEncodeStep(input.Bytes(), !more, output.data());
+        writer.Write(std::span(output).first(step.written));
+        sizes.packedSize += static_cast<std::int64_t>(step.written);
+        if (sizes.packedSize > kMaxWholeFileSize)
+            FailTooLarge(sizes.packedSize);
+        sizes.sourceSize += static_cast<std::int64_t>(step.consumed);
+        consumed = step.consumed;
+        if (!more)
+            break;
+    }
+    writer.Commit();
+    return sizes;
+}
+
+RlePackedNames ReadPackedNames(const QString& packedPath)
+{
+    FileReader reader(packedPath);
+    std::vector<std::uint8_t> front(263);  // signature, 256 name bytes, one more
+    front.resize(reader.Read(front));
+    std::size_t headerSize = 0;
+    RlePackedNames names;
+    names.storedName = StoredNameText(RleReadHeader(front, headerSize));
+    names.outputName = SafeOutputName(names.storedName);
+    names.outputPath = QFileInfo(packedPath).dir().filePath(names.outputName);
+    return names;
+}
+
+std::int64_t UnpackFileInPieces(const QString& packedPath, const QString& targetPath)
+{
+    ReadPackedNames(packedPath);  // the same checks before anything is created
+    FileReader reader(packedPath);
+    PieceBuffer input(reader);
+    bool more = input.Refill(0);
+    std::size_t consumed = 0;
+    RleReadHeader(input.Bytes(), consumed);
+
+    FileWriter writer(targetPath);
+    std::vector<std::uint8_t> output(kPiece);
+    std::uint8_t data = 0;  // the name's 0 byte
+    std::int64_t unpacked = 0;
+    for (;;) {
+        const std::span<const std::uint8_t> bytes = input.Bytes();
+        const RleStep step = RleDecodeStep(bytes.subspan(consumed), !more, output.data(), output.size(), data);
+        consumed += step.consumed;
+        writer.Write(std::span(output).first(step.written));
+        unpacked += static_cast<std::int64_t>(step.written);
+        if (unpacked > kMaxWholeFileSize)
+            FailTooLarge(unpacked);
+        if (step.consumed == 0 && step.written == 0) {
+            if (!more)
+                break;
+            more = input.Refill(consumed);
+            consumed = 0;
+        }
+    }
+    writer.Commit();
+    return unpacked;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The file commands of rle (rle_file_commands.h) done a piece at a time: the file is read
+// and the result written 1 MiB at a time, so that memory stays small whatever the file's
+// size. Same bytes, names, texts and failures; nothing is written on failure.
+//
+//   pack:    RequireReadableFile(source); check PackedRleName(source) is free or may be
+//            replaced; sizes = PackFileInPieces(source, target)
+//   unpack:  names = ReadPackedNames(packed); check names.outputPath likewise;
+//            size = UnpackFileInPieces(packed, target)
+
+#include <QString>
+#include <cstdint>
+
+// FAILS like FileReader (whole_file.h) when path cannot be opened for reading.
+void RequireReadableFile(const QString& path);
+
+struct RleFileSizes {
+    std::int64_t sourceSize = 0;
+    std::int64_t packedSize = 0;
+};
+
+// Packs the file at sourcePath into targetPath, storing sourcePath's bare name.
+// FAILS like PackFileForSaving and SaveWholeFile, and when the packed file would reach 2 GiB.
+RleFileSizes PackFileInPieces(const QString& sourcePath, const QString& targetPath);
+
+struct RlePackedNames {
+    QString storedName;  // as the header records it
+    QString outputName;  // its last component
+    QString outputPath;  // outputName in the packed file's folder
+};
+
+// Reads the header of the packed file at packedPath.
+// FAILS like UnpackFileBytes: wrong signature, over-long name, unsafe name.
+RlePackedNames ReadPackedNames(const QString& packedPath);
+
+// Unpacks the packed file at packedPath into targetPath; returns the unpacked size.
+// FAILS like ReadPackedNames, SaveWholeFile, and when the result would reach 2 GiB.
+std::int64_t UnpackFileInPieces(const QString& packedPath, const QString& targetPath);
