@@ -2,7 +2,7 @@
 
 #include "common/core/core_error.h"
 #include "rle/files/rle_file_commands.h"
-#include "rle/files/whole_file.h"
+#include "rle/files/rle_file_streams.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -44,25 +44,27 @@ int Refuse(QTextStream& err, const QString& takenText)
     return kFailed;
 }
 
+// The files are read and written a piece at a time (rle_file_streams.h): same bytes and
+// texts as the window's commands, with memory that stays small for files of any size.
 int Pack(const QString& source, const QString& output, bool force, QTextStream& out, QTextStream& err)
 {
-    const RlePackJob job = PackFileForSaving(source);
-    const QString target = output.isEmpty() ? job.packedPath : output;
+    RequireReadableFile(source);
+    const QString target = output.isEmpty() ? PackedRleName(source) : output;
     if (!force && IsTaken(target))
         return Refuse(err, PackedNameTakenText(target));
-    SaveWholeFile(target, job.packed);
-    out << PackedSavedText(target, job.sourceSize, static_cast<std::int64_t>(job.packed.size()), u"\n") << '\n';
+    const RleFileSizes sizes = PackFileInPieces(source, target);
+    out << PackedSavedText(target, sizes.sourceSize, sizes.packedSize, u"\n") << '\n';
     return kDone;
 }
 
 int Unpack(const QString& source, const QString& output, bool force, QTextStream& out, QTextStream& err)
 {
-    const RleUnpackJob job = UnpackFileForSaving(source);
-    const QString target = output.isEmpty() ? job.outputPath : output;
-    const QString shownName = output.isEmpty() ? job.outputName : output;
+    const RlePackedNames names = ReadPackedNames(source);
+    const QString target = output.isEmpty() ? names.outputPath : output;
+    const QString shownName = output.isEmpty() ? names.outputName : output;
     if (!force && IsTaken(target))
         return Refuse(err, UnpackedNameTakenText(shownName));
-    SaveWholeFile(target, job.bytes);
+    UnpackFileInPieces(source, target);
     out << UnpackedSavedText(shownName) << '\n';
     return kDone;
 }
