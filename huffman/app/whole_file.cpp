@@ -2,6 +2,7 @@
 
 #include "common/core/core_error.h"
 #include "common/text/ratio.h"
+#include "huffman/core/memory_stream.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,7 +32,11 @@ std::vector<std::uint8_t> ReadWholeFile(const QString& path)
     if (expected > kMaxWholeFileSize)
         FailTooLarge(path, expected);
 
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(expected));
+    // Fresh memory reserved through ReserveMore takes the system's huge pages where it can:
+    // touching a large buffer page by page can cost more than coding it.
+    std::vector<std::uint8_t> bytes;
+    ReserveMore(bytes, static_cast<std::size_t>(expected));
+    bytes.resize(static_cast<std::size_t>(expected));
     std::size_t filled = 0;
     while (filled < bytes.size()) {
         const qint64 got = file.read(reinterpret_cast<char*>(bytes.data() + filled),

@@ -68,6 +68,62 @@ std::vector<std::uint8_t> ReadStoredName(MemoryStream& in)
     return name;
 }
 
+// The last bit block of a file, taken over from the stream's buffer instead of copied: the
+// coded data is by far the largest part of the file, and a fresh copy of it costs more than
+// decoding it. Checks and bits are those of ReadPackedBitBlock. The few bytes around the
+// block are kept aside, so that GiveBack() can return the stream's bytes exactly as they
+// were when decoding fails.
+class LastBitBlock {
+public:
+    explicit LastBitBlock(MemoryStream& stream) : stream_(stream)
+    {
+        std::int32_t count = 0;
+        if (!ReadInt32LE(stream, count))
+            throw CoreError(kDataCutShortMessage);
+        if (count <= 0)
+            return;
+        const std::int64_t byteCount = (std::int64_t{count} + 7) / 8;
+        if (byteCount > stream.Remaining())
+            throw CoreError(kDataCutShortMessage);
+        const auto first = static_cast<std::ptrdiff_t>(stream.position);
+        const auto last = first + static_cast<std::ptrdiff_t>(byteCount);
+        const std::vector<std::uint8_t>& bytes = stream.bytes;
+        head_.assign(bytes.begin(), bytes.begin() + first);
+        tail_.assign(bytes.begin() + last, bytes.end());
+        lastByte_ = bytes[static_cast<std::size_t>(last - 1)];
+        bits_.bytes.swap(stream.bytes);
+        bits_.bytes.resize(static_cast<std::size_t>(last));
+        bits_.bytes.erase(bits_.bytes.begin(), bits_.bytes.begin() + first);
+        bits_.bitCount = count;
+        if (count % 8 != 0)
+            bits_.bytes.back() &= static_cast<std::uint8_t>(0xFF00u >> (count % 8));
+        taken_ = true;
+    }
+
+    const PackedBits& Bits() const { return bits_; }
+
+    // Puts the stream's bytes back as they were before the block was taken.
+    void GiveBack()
+    {
+        if (!taken_)
+            return;
+        std::vector<std::uint8_t> bytes = std::move(bits_.bytes);
+        bytes.back() = lastByte_;
+        bytes.insert(bytes.begin(), head_.begin(), head_.end());
+        bytes.insert(bytes.end(), tail_.begin(), tail_.end());
+        stream_.bytes = std::move(bytes);
+        taken_ = false;
+    }
+
+private:
+    MemoryStream& stream_;
+    PackedBits bits_;
+    std::vector<std::uint8_t> head_; // the file before the block's bytes
+    std::vector<std::uint8_t> tail_; // the file after them
+    std::uint8_t lastByte_ = 0;      // the block's last byte before its padding was cleared
+    bool taken_ = false;
+};
+
 } // namespace
 
 void WritePackedFile(HuffmanState& state, MemoryStream& stream, std::span<const std::uint8_t> name,
@@ -87,7 +143,7 @@ void WritePackedFile(HuffmanState& state, MemoryStream& stream, std::span<const 
             throw CoreError(kBlockTooLongMessage);
         const std::string tree = PackTree(prefix.NodeList[0]);
         const PackedBits codes = EncodeByCodesPacked(prefix, source, progress);
-        out.bytes.reserve(sizeof kPrefixMagic + name.size() + 1 + 4 + tree.size() / 8 + 1 + 4 + codes.bytes.size());
+        ReserveMore(out.bytes, sizeof kPrefixMagic + name.size() + 1 + 4 + tree.size() / 8 + 1 + 4 + codes.bytes.size());
         WriteHeader(out, kPrefixMagic, name);
         WriteBitBlock(out, tree);
         WritePackedBitBlock(out, codes);
@@ -102,7 +158,7 @@ void WritePackedFile(HuffmanState& state, MemoryStream& stream, std::span<const 
         if (codes.bitCount > kMaxSize)
             throw CoreError(kBlockTooLongMessage);
         const std::string symbols = SymbolTableBits(state.LZW, symbolCount, firstWidth);
-        out.bytes.reserve(sizeof kLZWMagic + name.size() + 1 + 4 + symbols.size() / 8 + 1 + 4 + 4 + codes.bytes.size());
+        ReserveMore(out.bytes, sizeof kLZWMagic + name.size() + 1 + 4 + symbols.size() / 8 + 1 + 4 + 4 + codes.bytes.size());
         WriteHeader(out, kLZWMagic, name);
         WriteBitBlock(out, symbols);
         WriteInt32LE(out, kLZWLimit);
@@ -134,17 +190,27 @@ ReadPackedResult ReadPackedFile(HuffmanState& state, MemoryStream& stream, const
         const PackedBits treeBits = ReadPackedBitBlock(stream);
         state.Prefix.DistinctCount = 0;
         const OwnedTree tree = UnpackTree(state.Prefix, BitString(treeBits));
-        const PackedBits data = ReadPackedBitBlock(stream);
-        result.StoppedInsideCode =
-            DecodeByTreePacked(data, tree.get(), restored.bytes, progress) == DecodeOutcome::StoppedInsideCode;
+        LastBitBlock data(stream);
+        try {
+            result.StoppedInsideCode = DecodeByTreePacked(data.Bits(), tree.get(), restored.bytes, progress) ==
+                                       DecodeOutcome::StoppedInsideCode;
+        } catch (...) {
+            data.GiveBack();
+            throw;
+        }
     } else {
         const PackedBits symbols = ReadPackedBitBlock(stream);
         const std::int32_t width = ReadSymbolTable(state.LZW, symbols);
         std::int32_t limit = 0;
         if (!ReadInt32LE(stream, limit))
             throw CoreError(kDataCutShortMessage);
-        const PackedBits codes = ReadPackedBitBlock(stream);
-        LZWDecodePacked(state.LZW, codes, width, limit, restored, progress);
+        LastBitBlock codes(stream);
+        try {
+            LZWDecodePacked(state.LZW, codes.Bits(), width, limit, restored, progress);
+        } catch (...) {
+            codes.GiveBack();
+            throw;
+        }
     }
 
     stream.bytes = std::move(restored.bytes);

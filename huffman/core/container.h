@@ -66,11 +66,12 @@ struct ReadPackedResult {
 // For "SFH1.0" the tree is restored with UnpackTree (state.Prefix.DistinctCount counts its
 // leaves from 0); for "LZW1.0" state.LZW is left holding the file's alphabet and the final
 // dictionary. progress: (bits decoded, bits of the data block), about every 1/256.
-// Throws CoreError, leaving stream.bytes unchanged (the position is then unspecified), for:
+// Throws CoreError, leaving stream.bytes as they were (the position unspecified), for:
 //   - first six bytes that are neither magic, or fewer than six: kWrongFormatMessage;
 //   - a name of more than 255 bytes before its 0 byte: kRangeErrorMessage;
 //   - a file that ends inside the name, a block's count or bytes, or the LZW limit:
 //     kDataCutShortMessage;
 //   - a damaged packed tree or damaged LZW codes: the coders' messages (UnpackTree,
 //     DecodeByTreePacked, LZWDecodePacked), among them restored data past 2^31 - 1 bytes.
+// Memory: the packed file, the restored bytes and the coders' tables.
 ReadPackedResult ReadPackedFile(HuffmanState& state, MemoryStream& stream, const ProgressCallback& progress = {});
