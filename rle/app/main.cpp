@@ -3,6 +3,8 @@
 #include "rle/app/rle_batch.h"
 #include "rle/ui/main_form.h"
 
+#include "common/ui/help_form.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv)
@@ -15,6 +17,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(ZQ_VERSION));
 
     TMainForm MainForm;
+    // The help text is loaded once, at start; the window shows modally over the main window.
+    MainForm.HelpForm = new THelpForm(kRleHelpCaption, &MainForm);
     MainForm.show();
     return app.exec();
 }

@@ -5,6 +5,7 @@
 
 #include "common/text/cp1251.h"
 #include "common/text/ratio.h"
+#include "common/ui/help_form.h"
 #include "common/ui/run_command.h"
 #include "common/ui/user_dialogs.h"
 #include "rle/core/rle_coder.h"
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -32,6 +34,7 @@ TMainForm::TMainForm(UserDialogs* dialogs, QWidget* parent)
       dialogs_(dialogs != nullptr ? *dialogs : *ownDialogs_)
 {
     CreateControls();
+    CreateFileDialogs();
     ConnectHandlers();
     FormCreate();
     // Function keys are seen on their release before the focused control gets it.
@@ -58,6 +61,8 @@ void TMainForm::ConnectHandlers()
 void TMainForm::FormCreate()
 {
     StartFolder = DefaultDialogFolder();
+    for (FileDialogSpec* dialog : {&OpenDialog1, &OpenDialog2, &SaveDialog1, &SaveDialog2})
+        dialog->folder = StartFolder;
 
     const QString version = QStringLiteral(ZQ_VERSION);
     if (!version.isEmpty())
@@ -81,10 +86,12 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
     // A key release travels from the focused control up to the window while nobody accepts
     // it, and this filter sees every step; only the first (the focused control, or the
-    // window when nothing in it has focus) counts. Releases in other windows are theirs.
+    // window when nothing in it has focus) counts. Releases in other windows (the help
+    // window, a dialog) are theirs, and while one of them is modal the keys are not ours.
     if (event->type() == QEvent::KeyRelease && watched->isWidgetType()) {
         QWidget* const target = focusWidget() != nullptr ? focusWidget() : this;
-        if (watched == target && static_cast<QWidget*>(watched)->window() == this)
+        if (watched == target && static_cast<QWidget*>(watched)->window() == this && isActiveWindow()
+            && QApplication::activeModalWidget() == nullptr)
             FormKeyUp(static_cast<QKeyEvent*>(event));
     }
     return QWidget::eventFilter(watched, event);
@@ -110,6 +117,8 @@ void TMainForm::FormKeyUp(QKeyEvent* Key)
 
 void TMainForm::PackBtnClick()
 {
+    if (busy_)
+        return;
     RunCommand(this, dialogs_, [this] {
         RleBytes stream = MemoTextToBytes(MemoText());
         RLEEncode({}, stream);
@@ -122,6 +131,8 @@ void TMainForm::PackBtnClick()
 
 void TMainForm::UnpackBtnClick()
 {
+    if (busy_)
+        return;
     RunCommand(this, dialogs_, [this] {
         RleBytes stream = HexEditor->data();
         RleBytes noName;  // empty: the bytes are blocks without a header
@@ -134,6 +145,8 @@ void TMainForm::UnpackBtnClick()
 
 void TMainForm::BinBtnClick()
 {
+    if (busy_)
+        return;
     RunCommand(this, dialogs_, [this] { ShowCodes(HexEditor->data()); });
 }
 
@@ -161,11 +174,17 @@ void TMainForm::HexEditorKeyUp(QKeyEvent* /*Key*/)
     ShowSizes(2);
 }
 
-// The help window and the file commands come with their own windows and dialogs; until
-// then their buttons and keys do nothing.
-void TMainForm::HelpBtnClick() {}
-void TMainForm::OpenBtn1Click() {}
-void TMainForm::OpenBtn2Click() {}
+void TMainForm::HelpBtnClick()
+{
+    if (busy_)
+        return;
+    busy_ = true;
+    const auto done = qScopeGuard([this] { busy_ = false; });
+    if (HelpForm == nullptr)
+        HelpForm = new THelpForm(kRleHelpCaption, this);
+    // Closing only hides the window: the next showing finds the text where it was left.
+    HelpForm->exec();
+}
 
 QString TMainForm::MemoText() const
 {

@@ -4,9 +4,13 @@
 // numbers, in BinMemo; the status lines show the sizes and the compression ratio; the
 // packed bytes, edited or not, unpack back into Memo.
 //
-// The window keeps no data of its own: the text is what Memo holds, the packed bytes are
-// what HexEditor holds, and the notation of the code line is whichever of HexBtn and BinBtn
-// is down. Every control is a public member whose objectName is its member name.
+// The window keeps no data of its own beyond its file dialogs' folders and names: the text
+// is what Memo holds, the packed bytes are what HexEditor holds, and the notation of the
+// code line is whichever of HexBtn and BinBtn is down. Every control is a public member
+// whose objectName is its member name. The two file commands pack and unpack whole files
+// (main_form_files.cpp) and never touch the text, the packed bytes or the status lines.
+
+#include "common/ui/user_dialogs.h"
 
 #include <QWidget>
 #include <cstdint>
@@ -24,8 +28,8 @@ class QShowEvent;
 class QSplitter;
 class QToolButton;
 class TCp1251Memo;
+class THelpForm;
 class TzqURLLabel;
-class UserDialogs;
 
 class TMainForm : public QWidget {
     Q_OBJECT
@@ -76,6 +80,18 @@ public:
     // The folder the file dialogs start in (set by FormCreate).
     QString StartFolder;
 
+    // The file dialogs: what each shows and enforces. Their folders start at StartFolder;
+    // an open dialog then opens where its last file was chosen, a save dialog in the
+    // folder of the file being saved. SaveDialog2 proposes the name last chosen in it.
+    FileDialogSpec OpenDialog1;  // a file to pack
+    FileDialogSpec OpenDialog2;  // a packed file to unpack
+    FileDialogSpec SaveDialog1;  // another name for the packed file when its name is taken
+    FileDialogSpec SaveDialog2;  // another name for the unpacked file when its name is taken
+
+    // The help window, shown modally over this window. The program creates it right after
+    // this window (with this window as its parent); HelpBtnClick creates it if nobody did.
+    THelpForm* HelpForm = nullptr;
+
     // Handlers.
     void FormCreate();
     void FormShow();
@@ -89,7 +105,11 @@ public:
     void HexEditorKeyDown(QKeyEvent* Key);
     void HexEditorKeyUp(QKeyEvent* Key);
     void HelpBtnClick();
+    // Packs a chosen file into a packed file beside it; a taken name is reported and another
+    // asked for. The memo, the hex view and the status lines stay as they are.
     void OpenBtn1Click();
+    // Unpacks a chosen packed file beside it under the name its header stores (its last
+    // component); a taken name is reported and another asked for.
     void OpenBtn2Click();
 
     // Routines.
@@ -110,6 +130,7 @@ protected:
 
 private:
     void CreateControls();
+    void CreateFileDialogs();
     void ConnectHandlers();
     // The memo's text exactly as it holds it, lines separated by "\n".
     QString MemoText() const;
@@ -118,4 +139,7 @@ private:
 
     std::unique_ptr<UserDialogs> ownDialogs_;
     UserDialogs& dialogs_;
+    // True while a command that waits for the user (a dialog, the help window) runs: every
+    // other command is refused meanwhile, so none starts inside another.
+    bool busy_ = false;
 };

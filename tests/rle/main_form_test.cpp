@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QSplitter>
 #include <QTextDocument>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -527,17 +529,28 @@ TEST_F(MainFormTest, KeysOfOtherWindowsAreNotTheWindowsCommands)
     EXPECT_EQ(hexEditor()->dataSize(), 0);
 }
 
-TEST_F(MainFormTest, HelpAndFileCommandsDoNothingYet)
+TEST_F(MainFormTest, FunctionKeysAreNotCommandsWhileAModalWindowIsOpen)
 {
     memo()->setPlainText(QStringLiteral("AAAAB"));
-    for (const char* button : {"HelpBtn", "OpenBtn1", "OpenBtn2"})
-        click(button);
     focus(memo());
-    for (const Qt::Key key : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3})
-        QTest::keyClick(memo(), key);
-    EXPECT_EQ(memoText(), QStringLiteral("AAAAB"));
+    QDialog modal(form_.get());
+    bool sent = false;
+    QTimer::singleShot(0, &modal, [&] {
+        // A key that still reaches the main window's focused control is not its command.
+        for (const Qt::Key key : {Qt::Key_F4, Qt::Key_F5})
+            QTest::keyClick(memo(), key);
+        sent = true;
+        modal.reject();
+    });
+    modal.exec();
+    ASSERT_TRUE(sent);
     EXPECT_EQ(hexEditor()->dataSize(), 0);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(memoText(), QStringLiteral("AAAAB"));
+
+    QApplication::setActiveWindow(form_.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    QTest::keyClick(memo(), Qt::Key_F4);
+    EXPECT_EQ(hexEditor()->data(), (Bytes{0x84, 0x41, 0x01, 0x42})) << "back in the main window, F4 packs";
 }
 
 TEST_F(MainFormTest, TypedTextCountsOneBytePerCharacter)
