@@ -186,3 +186,8 @@ printf '\ndata: '
 for index in "${!files[@]}"; do printf '%s: %s; ' "${files[$index]}" "${origins[$index]}"; done
 printf '\n'
 printf '%s\n' "${verdicts[@]}"
+
+# huffman's three methods on the same files against the same tools: a second table.
+if [ -x "$HUFFMAN" ] && [ -f "$root/bench/compare_huffman.sh" ]; then
+  source "$root/bench/compare_huffman.sh"
+fi
