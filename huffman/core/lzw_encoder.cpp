@@ -4,6 +4,7 @@
 #include "huffman/core/bits.h"
 #include "huffman/core/lzw_buffer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
@@ -42,140 +43,128 @@ private:
 };
 
 // Writes codes as packed bits, handing them to the bit writer a few codes at a time.
-class PackedSink {
-public:
-    explicit PackedSink(std::size_t inputSize) : writer_(bits_)
+struct PackedSink {
+    explicit PackedSink(std::size_t inputSize) : writer(bits)
     {
         // Room for 9-bit codes of one byte each and the reset codes among them.
-        ReserveLargeBuffer(bits_.bytes, inputSize / 8 * 9 + inputSize / 128 + 64);
+        ReserveLargeBuffer(bits.bytes, inputSize / 8 * 9 + inputSize / 128 + 64);
     }
 
-    // REQUIRES the next width to be at most width + 1.
+    // REQUIRES value < 2^width, width <= 31.
     void Put(std::uint32_t value, std::int32_t width)
     {
-        pending_ = pending_ << width | value;
-        pendingBits_ += width;
-        if (pendingBits_ > BitWriter::kMaxWrite - 1 - width) {
-            writer_.Write(pending_, pendingBits_);
-            pending_ = 0;
-            pendingBits_ = 0;
-        }
+        if (pendingBits + width > BitWriter::kMaxWrite)
+            Flush();
+        pending = pending << width | value;
+        pendingBits += width;
+    }
+
+    void Flush()
+    {
+        writer.Write(pending, pendingBits);
+        pending = 0;
+        pendingBits = 0;
     }
 
     PackedBits Take()
     {
-        writer_.Write(pending_, pendingBits_);
-        pending_ = 0;
-        pendingBits_ = 0;
-        writer_.Finish();
-        return std::move(bits_);
+        Flush();
+        writer.Finish();
+        return std::move(bits);
     }
 
-private:
-    PackedBits bits_;
-    BitWriter writer_;
-    std::uint64_t pending_ = 0; // the last pendingBits_ bits, first bit most significant
-    int pendingBits_ = 0;       // below kMaxWrite - width between calls
+    PackedBits bits;
+    BitWriter writer;
+    std::uint64_t pending = 0; // the last pendingBits bits written, first bit most significant
+    int pendingBits = 0;       // at most kMaxWrite
 };
 
-// The dictionary in the encoder's working form. Every entry is the prefix that was matched
-// followed by the next byte, so its bytes are a slice of the input: entries are kept as
-// (offset, length) into it and turned into strings only at the end of a run.
+// The dictionary in the encoder's working form. Entries past the alphabet are keyed by
+// (code p, byte c): the entry whose bytes are entry p followed by c. A hash table maps each
+// key to its code; as entries are unique, a lookup finds exactly what a scan of the list for
+// "entry p + c" finds.
 //
-// Lookup: a hash table maps (code p, byte c) to the entry whose bytes are entry p followed by
-// c. As entries are unique, this finds exactly what a scan of the list for "entry p + c"
-// finds. One entry needs care: the one appended right after a reset, X = old prefix + c,
-// where the old prefix was removed by the reset. X can be found only once the old prefix is
-// an entry again; it is linked under that entry's code the moment the old prefix is re-added.
+// One entry needs care: the one appended right after a reset, X = old prefix + c, where the
+// old prefix was removed by the reset. X can be found only once the old prefix is an entry
+// again; it is filed under that entry's code the moment the old prefix is re-added.
 //
 // The table has 4096 slots for at most 511 keys, so it stays in the first-level cache and a
 // lookup rarely probes twice. A slot holds 0 (empty) or ((key + 1) << 9 | code), key being
-// p * 256 + c (below 2^17) and code below 512.
-class EncoderDictionary {
-public:
+// p << 8 | c (below 2^17) and code below 512; slots are probed linearly and only ever all
+// emptied at once (at a reset).
+struct EncoderDictionary {
+    static constexpr std::uint32_t kSlots = 4096;
+    static constexpr std::uint32_t kMask = kSlots - 1;
+
+    // The code p, xor a scrambled byte c. Only the xor lies on the path from one byte's lookup
+    // to the next (c is read ahead); for one byte the codes fill distinct slots.
+    static std::uint32_t Scramble(std::uint32_t c) { return (c * 2654435761u) >> 20; }
+    static std::uint32_t Hash(std::uint32_t key) { return (key >> 8) ^ Scramble(key & 0xFF); }
+
     EncoderDictionary(std::span<const std::uint8_t> input, const TCaseStringList& alphabet)
-        : input_(input), alphabetSize_(alphabet.Count())
+        : input_(input), alphabetSize_(alphabet.Count()), size_(alphabetSize_)
     {
         codeOfByte_.fill(kNone);
         for (std::int32_t i = 0; i < alphabetSize_; ++i) {
-            const auto b = static_cast<std::uint8_t>(alphabet.Items()[i][0]);
+            const auto b = static_cast<std::uint8_t>(alphabet.Items()[static_cast<std::size_t>(i)][0]);
             if (codeOfByte_[b] == kNone)
                 codeOfByte_[b] = static_cast<std::int16_t>(i);
         }
-        size_ = alphabetSize_;
     }
 
-    std::int32_t Size() const { return size_; }
-    std::int32_t AlphabetSize() const { return alphabetSize_; }
-
-    // The code of the one-byte entry b (kNone when b is not in the alphabet).
-    std::int32_t CodeOfByte(std::uint8_t b) const { return codeOfByte_[b]; }
-
-    // The code of entry p followed by c, or kNone.
-    std::int32_t Child(std::int32_t p, std::uint8_t c) const
+    // The slot holding key, or the empty slot where a search for it ends.
+    std::uint32_t Find(std::uint32_t key) const
     {
-        const std::uint32_t key = static_cast<std::uint32_t>(p) << 8 | c;
         const std::uint32_t tag = (key + 1) << 9;
-        for (std::uint32_t h = Hash(key);; h = (h + 1) & kMask) {
-            const std::uint32_t slot = table_[h];
-            if ((slot & ~std::uint32_t{511}) == tag)
-                return static_cast<std::int32_t>(slot & 511);
-            if (slot == 0)
-                return kNone;
-        }
+        std::uint32_t h = Hash(key);
+        for (std::uint32_t slot; (slot = table_[h]) != 0 && (slot & ~std::uint32_t{511}) != tag;)
+            h = (h + 1) & kMask;
+        return h;
     }
 
-    // Extends the prefix p with in[i], in[i + 1], ... while the longer prefix is an entry;
-    // returns the index of the first byte not taken (n at the end of the input).
-    std::int64_t LongestMatch(const std::uint8_t* in, std::int64_t i, std::int64_t n, std::int32_t& p) const
+    // Files entry k under key at slot h, found empty by Find(key) since the last change.
+    void File(std::uint32_t h, std::uint32_t key, std::int32_t k)
     {
-        std::int32_t prefix = p;
-        for (; i < n; ++i) {
-            const std::int32_t q = Child(prefix, in[i]);
-            if (q == kNone)
-                break;
-            prefix = q;
-        }
-        p = prefix;
-        return i;
+        table_[h] = (key + 1) << 9 | static_cast<std::uint32_t>(k);
+        key_[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(key);
     }
 
     // Removes every entry past the alphabet.
     void Reset()
     {
-        for (std::int32_t k = alphabetSize_; k < size_; ++k)
-            if (slot_[k] >= 0)
-                table_[slot_[k]] = 0;
-        if (size_ > alphabetSize_)
+        if (size_ > alphabetSize_) {
+            table_.fill(0);
             size_ = alphabetSize_;
+        }
         orphanPending_ = false;
     }
 
-    // Appends input[start, end): the prefix input[start, end - 1), whose code is p (or which
-    // a reset has removed when p >= Size()), followed by the byte input[end - 1].
-    void Append(std::int32_t p, std::int64_t start, std::int64_t end)
+    // Appends input[start, end): the prefix input[start, end - 1), whose code is p, followed by
+    // c = input[end - 1]. freeSlot is where Find(p << 8 | c) ended, or kSlots when the table
+    // has changed since. After a reset, p may be gone (p >= Size()): then the new entry waits
+    // for its prefix to come back.
+    void Append(std::int32_t p, std::int64_t start, std::int64_t end, std::uint32_t freeSlot)
     {
         const std::int32_t k = size_++;
         const std::uint8_t c = input_[static_cast<std::size_t>(end - 1)];
-        const auto length = static_cast<std::int32_t>(end - start);
-        offset_[k] = start;
-        length_[k] = length;
-        if (p < k) {
-            slot_[k] = Insert(p, c, k);
-            if (orphanPending_ && length == orphanPrefixLength_ &&
-                std::memcmp(input_.data() + start, input_.data() + orphanPrefixStart_,
-                            static_cast<std::size_t>(length)) == 0) {
-                // The removed prefix of X is an entry again: X is found under it from now on.
-                slot_[orphan_] = Insert(k, orphanByte_, orphan_);
-                orphanPending_ = false;
-            }
-        } else {
-            slot_[k] = -1;
+        if (p >= k) {
+            key_[static_cast<std::size_t>(k)] = -1;
             orphan_ = k;
             orphanPrefixStart_ = start;
-            orphanPrefixLength_ = length - 1;
+            orphanPrefixLength_ = static_cast<std::int32_t>(end - start - 1);
             orphanByte_ = c;
             orphanPending_ = true;
+            return;
+        }
+        const std::uint32_t key = static_cast<std::uint32_t>(p) << 8 | c;
+        File(freeSlot < kSlots ? freeSlot : Find(key), key, k);
+        if (orphanPending_ && end - start == orphanPrefixLength_ &&
+            std::memcmp(input_.data() + start, input_.data() + orphanPrefixStart_,
+                        static_cast<std::size_t>(orphanPrefixLength_)) == 0) {
+            // The removed prefix of X is an entry again: X is found under it from now on.
+            const std::uint32_t orphanKey = static_cast<std::uint32_t>(k) << 8 | orphanByte_;
+            File(Find(orphanKey), orphanKey, orphan_);
+            orphanPending_ = false;
         }
     }
 
@@ -183,38 +172,43 @@ public:
     void Materialize(const TCaseStringList& alphabet, TCaseStringList& dictionary) const
     {
         std::vector<std::string>& items = dictionary.Items();
-        items.assign(alphabet.Items().begin(), alphabet.Items().begin() + std::min(size_, alphabetSize_));
+        items.assign(alphabet.Items().begin(), alphabet.Items().begin() + alphabetSize_);
+        items.resize(static_cast<std::size_t>(size_));
+        std::vector<bool> done(static_cast<std::size_t>(size_), false);
         for (std::int32_t k = alphabetSize_; k < size_; ++k)
-            items.emplace_back(reinterpret_cast<const char*>(input_.data() + offset_[k]),
-                               static_cast<std::size_t>(length_[k]));
+            Spell(k, items, done);
     }
 
-private:
-    static constexpr std::uint32_t kSlots = 4096;
-    static constexpr std::uint32_t kMask = kSlots - 1;
+    std::int32_t Size() const { return size_; }
 
-    static std::uint32_t Hash(std::uint32_t key) { return (key * 2654435761u) >> 20; }
-
-    // Files entry k under (p, c), a key not in the table yet; returns its slot.
-    std::int32_t Insert(std::int32_t p, std::uint8_t c, std::int32_t k)
+    // The bytes of entry k: those of the entry it is filed under, then its byte.
+    void Spell(std::int32_t k, std::vector<std::string>& items, std::vector<bool>& done) const
     {
-        const std::uint32_t key = static_cast<std::uint32_t>(p) << 8 | c;
-        std::uint32_t h = Hash(key);
-        while (table_[h] != 0)
-            h = (h + 1) & kMask;
-        table_[h] = (key + 1) << 9 | static_cast<std::uint32_t>(k);
-        return static_cast<std::int32_t>(h);
+        const auto at = static_cast<std::size_t>(k);
+        if (k < alphabetSize_ || done[at])
+            return;
+        const std::int32_t key = key_[at];
+        std::string bytes;
+        if (key < 0) {
+            bytes.assign(reinterpret_cast<const char*>(input_.data() + orphanPrefixStart_),
+                         static_cast<std::size_t>(orphanPrefixLength_));
+            bytes += static_cast<char>(orphanByte_);
+        } else {
+            Spell(key >> 8, items, done);
+            bytes = items[static_cast<std::size_t>(key >> 8)] + static_cast<char>(key & 0xFF);
+        }
+        items[at] = std::move(bytes);
+        done[at] = true;
     }
 
+    // The state, open to the encoder's loop.
     std::span<const std::uint8_t> input_;
     std::int32_t alphabetSize_;
     std::int32_t size_;
     std::array<std::int16_t, 256> codeOfByte_;
     std::array<std::uint32_t, kSlots> table_{};
-    // Per entry past the alphabet: its slot in table_ (-1: none) and its bytes.
-    std::array<std::int32_t, kMaxEntries> slot_{};
-    std::array<std::int64_t, kMaxEntries> offset_{};
-    std::array<std::int32_t, kMaxEntries> length_{};
+    // Per entry past the alphabet: its key, or -1 while it waits for its removed prefix.
+    std::array<std::int32_t, kMaxEntries> key_{};
     // The entry appended right after the last reset, while its prefix is not an entry.
     bool orphanPending_ = false;
     std::int32_t orphan_ = 0;
@@ -256,7 +250,6 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
     }
     FirstWidth = width;
     CodeWidth = width;
-    // CodeWidth is set again at the end: through a reference it would cost a store per step.
 
     const auto n = static_cast<std::int64_t>(input.size());
     if (n == 0) {
@@ -266,54 +259,111 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
 
     EncoderDictionary dict(input, tables.Alphabet);
     ProgressStepper stepper(progress, n);
-    const std::uint32_t resetMarker =
-        static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
-    auto putData = [&](std::int32_t code) {
-        if (width == 9 && (code & 511) == 511)
-            throw CoreError(kUnexpectedResetMessage);
-        sink.Put(static_cast<std::uint32_t>(code) & ((std::uint32_t{1} << width) - 1), width);
-    };
+    // The reset marker is the largest signed 32-bit value: all ones at any width up to 31.
+    auto ones = [](std::int32_t w) { return static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()) >> (31 - w); };
+    // A data code may never read like the reset code: at width 9, 511 would.
+    auto resetLike = [](std::int32_t w) { return w == 9 ? std::uint32_t{511} : ~std::uint32_t{0}; };
+    std::uint32_t lookalike = resetLike(width);
+    // Digits are the lowest width bits of a code (a first width given too small drops some).
+    std::uint32_t mask = ones(width);
 
     try {
+        const std::int16_t* codeOfByte = dict.codeOfByte_.data();
+        std::uint32_t* table = dict.table_.data();
+        const std::uint8_t* in = input.data();
+        std::int32_t p = codeOfByte[in[0]];
+        if (p == kNone)
+            throw CoreError(kPrefixNotFoundMessage);
         // Limit - 1 overflows for the smallest limit, at the first code that is not the last.
         if (n >= 2 && Limit == std::numeric_limits<std::int32_t>::min()) {
-            putData(dict.CodeOfByte(input[0]));
+            sink.Put(static_cast<std::uint32_t>(p) & mask, width);
             throw CoreError(kIntOverflowMessage);
         }
         const std::int64_t resetSize = static_cast<std::int64_t>(Limit) - 1;
-        std::int32_t p = dict.CodeOfByte(input[0]);
-        if (p == kNone)
-            throw CoreError(kPrefixNotFoundMessage);
-        const std::uint8_t* in = input.data();
         std::int64_t start = 0;
         std::int64_t i = 1;
-        for (;;) {
-            i = dict.LongestMatch(in, i, n, p);
-            putData(p);
-            if (i == n)
-                break;
-            const std::uint8_t c = in[i];
+
+        auto put = [&](std::int32_t code) {
+            const std::uint32_t digits = static_cast<std::uint32_t>(code) & mask;
+            if (digits == lookalike)
+                throw CoreError(kUnexpectedResetMessage);
+            sink.Put(digits, width);
+        };
+        // The step for the byte c = in[i] that ends the prefix p (p + c is no entry; the
+        // search for it ended at freeSlot): write p, reset the dictionary when it is full,
+        // append p + c, widen the codes when the dictionary outgrows them, and start the
+        // next prefix at c. Every byte is in the alphabet, so a one-byte prefix is an entry.
+        auto endPrefix = [&](std::uint32_t freeSlot) {
+            put(p);
             stepper.Advance(i + 1);
             if (dict.Size() >= resetSize) {
                 dict.Reset();
-                sink.Put(resetMarker & ((std::uint32_t{1} << width) - 1), width);
+                freeSlot = EncoderDictionary::kSlots;
+                sink.Put(mask, width);
             }
-            dict.Append(p, start, i + 1);
+            dict.Append(p, start, i + 1, freeSlot);
             if (dict.Size() > bound) {
                 bound *= 2;
                 ++width;
+                lookalike = resetLike(width);
+                mask = ones(width);
             }
-            p = dict.CodeOfByte(c);
-            if (p == kNone)
-                throw CoreError(kPrefixNotFoundMessage);
-            start = i++;
+            p = codeOfByte[in[i]];
+            start = i;
+        };
+
+        // The common step, kept in locals: p + c is no entry and no reset, wider code or
+        // returning orphan prefix is due, so p + c just takes the free slot.
+        std::int32_t* keys = dict.key_.data();
+        const std::int64_t step = std::max<std::int64_t>(n / 256, 1);
+        std::int64_t progressAt = step;
+        std::int64_t rareSize = 0;
+        std::int64_t orphanWatch = 0;
+        auto watch = [&] {
+            rareSize = std::min(resetSize, bound);
+            orphanWatch = dict.orphanPending_ ? dict.orphanPrefixLength_ : -1;
+        };
+        watch();
+        for (;;) {
+            // The longest entry from start on: extend the prefix while prefix + c is one.
+            std::uint32_t h = 0;
+            std::uint32_t tag = 0;
+            for (; i < n; ++i) {
+                const std::uint32_t c = in[i];
+                tag = ((static_cast<std::uint32_t>(p) << 8 | c) + 1) << 9;
+                h = static_cast<std::uint32_t>(p) ^ EncoderDictionary::Scramble(c);
+                std::uint32_t slot;
+                while ((slot = table[h]) != 0 && (slot & ~std::uint32_t{511}) != tag)
+                    h = (h + 1) & EncoderDictionary::kMask;
+                if (slot == 0)
+                    break;
+                p = static_cast<std::int32_t>(slot & 511);
+            }
+            if (i == n)
+                break;
+            if ((dict.size_ >= rareSize) | (i + 1 - start == orphanWatch) | (i + 1 >= progressAt)) {
+                if (i + 1 >= progressAt)
+                    progressAt = i + 1 + step;
+                endPrefix(h);
+                watch();
+            } else {
+                put(p);
+                const std::int32_t k = dict.size_++;
+                table[h] = tag | static_cast<std::uint32_t>(k);
+                keys[k] = static_cast<std::int32_t>(tag >> 9) - 1;
+                p = codeOfByte[in[i]];
+                start = i;
+            }
+            ++i;
         }
+        put(p);
         stepper.Finish();
     } catch (...) {
         CodeWidth = width;
         dict.Materialize(tables.Alphabet, tables.Dictionary);
         throw;
     }
+    // CodeWidth is set only here: through a reference it would cost a store per step.
     CodeWidth = width;
     dict.Materialize(tables.Alphabet, tables.Dictionary);
     DictSize = tables.Dictionary.Count();
