@@ -126,7 +126,6 @@ struct EncoderDictionary {
     void File(std::uint32_t h, std::uint32_t key, std::int32_t k)
     {
         table_[h] = (key + 1) << 9 | static_cast<std::uint32_t>(k);
-        key_[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(key);
     }
 
     // Removes every entry past the alphabet.
@@ -148,7 +147,6 @@ struct EncoderDictionary {
         const std::int32_t k = size_++;
         const std::uint8_t c = input_[static_cast<std::size_t>(end - 1)];
         if (p >= k) {
-            key_[static_cast<std::size_t>(k)] = -1;
             orphan_ = k;
             orphanPrefixStart_ = start;
             orphanPrefixLength_ = static_cast<std::int32_t>(end - start - 1);
@@ -171,30 +169,37 @@ struct EncoderDictionary {
     // Writes the entries as strings into dictionary (the alphabet first).
     void Materialize(const TCaseStringList& alphabet, TCaseStringList& dictionary) const
     {
+        // The key of every entry past the alphabet is in the table; only an orphan whose
+        // prefix has not come back is not (-1).
+        std::vector<std::int32_t> keys(static_cast<std::size_t>(size_), -1);
+        for (const std::uint32_t slot : table_)
+            if (slot != 0)
+                keys[slot & 511] = static_cast<std::int32_t>(slot >> 9) - 1;
         std::vector<std::string>& items = dictionary.Items();
         items.assign(alphabet.Items().begin(), alphabet.Items().begin() + alphabetSize_);
         items.resize(static_cast<std::size_t>(size_));
         std::vector<bool> done(static_cast<std::size_t>(size_), false);
         for (std::int32_t k = alphabetSize_; k < size_; ++k)
-            Spell(k, items, done);
+            Spell(k, keys, items, done);
     }
 
     std::int32_t Size() const { return size_; }
 
     // The bytes of entry k: those of the entry it is filed under, then its byte.
-    void Spell(std::int32_t k, std::vector<std::string>& items, std::vector<bool>& done) const
+    void Spell(std::int32_t k, const std::vector<std::int32_t>& keys, std::vector<std::string>& items,
+               std::vector<bool>& done) const
     {
         const auto at = static_cast<std::size_t>(k);
         if (k < alphabetSize_ || done[at])
             return;
-        const std::int32_t key = key_[at];
+        const std::int32_t key = keys[at];
         std::string bytes;
         if (key < 0) {
             bytes.assign(reinterpret_cast<const char*>(input_.data() + orphanPrefixStart_),
                          static_cast<std::size_t>(orphanPrefixLength_));
             bytes += static_cast<char>(orphanByte_);
         } else {
-            Spell(key >> 8, items, done);
+            Spell(key >> 8, keys, items, done);
             bytes = items[static_cast<std::size_t>(key >> 8)] + static_cast<char>(key & 0xFF);
         }
         items[at] = std::move(bytes);
@@ -207,8 +212,6 @@ struct EncoderDictionary {
     std::int32_t size_;
     std::array<std::int16_t, 256> codeOfByte_;
     std::array<std::uint32_t, kSlots> table_{};
-    // Per entry past the alphabet: its key, or -1 while it waits for its removed prefix.
-    std::array<std::int32_t, kMaxEntries> key_{};
     // The entry appended right after the last reset, while its prefix is not an entry.
     bool orphanPending_ = false;
     std::int32_t orphan_ = 0;
@@ -314,7 +317,6 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
 
         // The common step, kept in locals: p + c is no entry and no reset, wider code or
         // returning orphan prefix is due, so p + c just takes the free slot.
-        std::int32_t* keys = dict.key_.data();
         const std::int64_t step = std::max<std::int64_t>(n / 256, 1);
         std::int64_t progressAt = step;
         std::int64_t rareSize = 0;
@@ -348,9 +350,7 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
                 watch();
             } else {
                 put(p);
-                const std::int32_t k = dict.size_++;
-                table[h] = tag | static_cast<std::uint32_t>(k);
-                keys[k] = static_cast<std::int32_t>(tag >> 9) - 1;
+                table[h] = tag | static_cast<std::uint32_t>(dict.size_++);
                 p = codeOfByte[in[i]];
                 start = i;
             }
