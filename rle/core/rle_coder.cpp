@@ -245,12 +245,16 @@ RleStep RleDecodeStep(std::span<const std::uint8_t> input, bool last, std::uint8
             } else if (!last) {
                 break;
             }  // else the run byte is missing: the last byte read is repeated
-            std::memset(o, data, length);
+            // Empty blocks copy nothing: an empty output has no buffer, and memset and memcpy
+            // must not be handed a null pointer even for no bytes.
+            if (length > 0)
+                std::memset(o, data, length);
             pos += 2;
         } else if (size - pos - 1 >= length) {
-            std::memcpy(o, in + pos + 1, length);
-            if (length > 0)
+            if (length > 0) {
+                std::memcpy(o, in + pos + 1, length);
                 data = in[pos + length];
+            }
             pos += 1 + length;
         } else {
             if (!last)
@@ -272,7 +276,8 @@ void RLEEncode(const RleBytes& Name, RleBytes& Stream)
 {
     const RleBytes header = Name.empty() ? RleBytes{} : RleHeaderBytes(Name);
     RleBytes packed = NewByteBuffer(header.size() + RleEncodeBound(Stream.size()));
-    std::memcpy(packed.data(), header.data(), header.size());
+    if (!header.empty())
+        std::memcpy(packed.data(), header.data(), header.size());
     const RleStep step = RleEncodeStep(Stream, true, packed.data() + header.size());
     const std::size_t packedSize = header.size() + step.written;
     if (packedSize > kMaxSize)

@@ -14,19 +14,30 @@ TEST(FuzzRegression, RleDecode)
         ADD_FAILURE() << failure;
 }
 
-// A block list that announces nothing, ending in a cut empty run (00 ... 00 80): the output is
-// empty, and the cut last block must not write through the empty buffer's null pointer.
-TEST(FuzzRegression, RleDecodeEmptyOutputEndingInCutRun)
+// Blocks that announce nothing (00, 80 b, a cut 80) leave the output empty, and an empty
+// output has no buffer: no copy of zero bytes may be handed its null pointer, nor that of an
+// empty header when packing without a name (both were reported by UndefinedBehaviorSanitizer).
+TEST(FuzzRegression, RleEmptyBlocksAndEmptyHeaderCopyNothing)
 {
-    for (const RleBytes& packed : {RleBytes{0x00, 0x00, 0x80}, RleBytes{0x80}, RleBytes{0x00}}) {
+    for (const RleBytes& packed : {RleBytes{0x00}, RleBytes{0x80, 0x41}, RleBytes{0x80}, RleBytes{0x00, 0x00, 0x80},
+                                   RleBytes{0x00, 0x80, 0x41, 0x00}}) {
         RleBytes stream = packed;
         RleBytes name;
         RLEDecode(stream, name);
         EXPECT_TRUE(stream.empty());
+        EXPECT_TRUE(name.empty());
     }
     RleBytes stream{'R', 'L', 'E', '1', '.', '0', 'n', 0, 0x80};
     RleBytes name{'?'};
     RLEDecode(stream, name);
     EXPECT_TRUE(stream.empty());
     EXPECT_EQ(name, RleBytes{'n'});
+
+    for (const RleBytes& input : {RleBytes{}, RleBytes{'A', 'B'}}) {
+        RleBytes packed = input;
+        RLEEncode({}, packed);
+        RleBytes none;
+        RLEDecode(packed, none);
+        EXPECT_EQ(packed, input);
+    }
 }
