@@ -301,6 +301,26 @@ TEST(PackedFile, WriterRefusesCodeTablesOfOtherData)
     EXPECT_EQ(stream.bytes, BytesOf("abcd"));
 }
 
+TEST(PackedFile, CodesTooLongForABlockAreRefusedBeforeCoding)
+{
+    // 1000 bytes whose code table gives each 2.2 million bits: 2.2e9 bits cannot be counted
+    // by a block's signed 32-bit count. The writer refuses before coding anything.
+    HuffmanState state;
+    MemoryStream stream{Bytes(1000, 'a'), 0};
+    BuildCodes(state.Prefix, stream.bytes, kMethodHuffman);
+    state.Prefix.CodeTable['a'] = std::string(2200000, '0');
+    bool reported = false;
+    try {
+        WritePackedFile(state, stream, BytesOf("big"), kMethodHuffman, false,
+                        [&](std::int64_t, std::int64_t) { reported = true; });
+        ADD_FAILURE() << "accepted";
+    } catch (const CoreError& e) {
+        EXPECT_STREQ(e.what(), kBlockTooLongMessage);
+    }
+    EXPECT_FALSE(reported);
+    EXPECT_EQ(stream.bytes, Bytes(1000, 'a'));
+}
+
 TEST(PackedFile, ProgressComesInCoarseStepsUpToTheWhole)
 {
     const Bytes data = WordData(200000, 11);
