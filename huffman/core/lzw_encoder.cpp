@@ -373,15 +373,31 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
 
 std::int32_t ScanSymbols(LZWTables& tables, std::span<const std::uint8_t> input)
 {
+    // First which byte values occur (no branch per byte), then their order of first
+    // appearance, which a scan from the start settles as soon as it has met them all.
+    std::array<std::uint8_t, 256> present{};
+    const std::uint8_t* in = input.data();
+    const std::size_t n = input.size();
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        present[in[i]] = 1;
+        present[in[i + 1]] = 1;
+        present[in[i + 2]] = 1;
+        present[in[i + 3]] = 1;
+    }
+    for (; i < n; ++i)
+        present[in[i]] = 1;
+    int count = 0;
+    for (const std::uint8_t p : present)
+        count += p;
     std::vector<std::string>& items = tables.Alphabet.Items();
     items.clear();
-    std::array<bool, 256> seen{};
-    for (const std::uint8_t b : input) {
-        if (!seen[b]) {
-            seen[b] = true;
+    std::array<bool, 256> met{};
+    for (i = 0; items.size() < static_cast<std::size_t>(count); ++i) {
+        const std::uint8_t b = in[i];
+        if (!met[b]) {
+            met[b] = true;
             items.emplace_back(1, static_cast<char>(b));
-            if (items.size() == 256)
-                break;
         }
     }
     return tables.Alphabet.Count();
