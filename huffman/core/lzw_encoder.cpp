@@ -89,9 +89,10 @@ struct PackedSink {
 // again; it is filed under that entry's code the moment the old prefix is re-added.
 //
 // The table has 4096 slots for at most 511 keys, so it stays in the first-level cache and a
-// lookup rarely probes twice. A slot holds 0 (empty) or ((key + 1) << 9 | code), key being
-// p << 8 | c (below 2^17) and code below 512; slots are probed linearly and only ever all
-// emptied at once (at a reset).
+// lookup rarely probes twice. A slot holds (generation << 26 | (key + 1) << 9 | code), key
+// being p << 8 | c (below 2^17) and code below 512; a slot of another generation (0 included)
+// is empty. Slots are probed linearly and only ever all emptied at once, at a reset, which
+// starts a new generation instead of clearing the table (that only every 63rd time).
 struct EncoderDictionary {
     static constexpr std::uint32_t kSlots = 4096;
     static constexpr std::uint32_t kMask = kSlots - 1;
@@ -100,6 +101,11 @@ struct EncoderDictionary {
     // to the next (c is read ahead); for one byte the codes fill distinct slots.
     static std::uint32_t Scramble(std::uint32_t c) { return (c * 2654435761u) >> 20; }
     static std::uint32_t Hash(std::uint32_t key) { return (key >> 8) ^ Scramble(key & 0xFF); }
+
+    // What a slot holding key holds above its code.
+    std::uint32_t Tag(std::uint32_t key) const { return generation_ | (key + 1) << 9; }
+    // Whether a slot belongs to an earlier generation, so is empty.
+    bool Empty(std::uint32_t slot) const { return (slot & kGenerationMask) != generation_; }
 
     EncoderDictionary(std::span<const std::uint8_t> input, const TCaseStringList& alphabet)
         : input_(input), alphabetSize_(alphabet.Count()), size_(alphabetSize_)
@@ -115,9 +121,9 @@ struct EncoderDictionary {
     // The slot holding key, or the empty slot where a search for it ends.
     std::uint32_t Find(std::uint32_t key) const
     {
-        const std::uint32_t tag = (key + 1) << 9;
+        const std::uint32_t tag = Tag(key);
         std::uint32_t h = Hash(key);
-        for (std::uint32_t slot; (slot = table_[h]) != 0 && (slot & ~std::uint32_t{511}) != tag;)
+        for (std::uint32_t slot; !Empty(slot = table_[h]) && (slot & ~std::uint32_t{511}) != tag;)
             h = (h + 1) & kMask;
         return h;
     }
@@ -125,14 +131,18 @@ struct EncoderDictionary {
     // Files entry k under key at slot h, found empty by Find(key) since the last change.
     void File(std::uint32_t h, std::uint32_t key, std::int32_t k)
     {
-        table_[h] = (key + 1) << 9 | static_cast<std::uint32_t>(k);
+        table_[h] = Tag(key) | static_cast<std::uint32_t>(k);
     }
 
     // Removes every entry past the alphabet.
     void Reset()
     {
         if (size_ > alphabetSize_) {
-            table_.fill(0);
+            generation_ += kGenerationStep;
+            if (generation_ == 0) {
+                table_.fill(0);
+                generation_ = kGenerationStep;
+            }
             size_ = alphabetSize_;
         }
         orphanPending_ = false;
@@ -173,8 +183,8 @@ struct EncoderDictionary {
         // prefix has not come back is not (-1).
         std::vector<std::int32_t> keys(static_cast<std::size_t>(size_), -1);
         for (const std::uint32_t slot : table_)
-            if (slot != 0)
-                keys[slot & 511] = static_cast<std::int32_t>(slot >> 9) - 1;
+            if (!Empty(slot))
+                keys[slot & 511] = static_cast<std::int32_t>((slot & ~kGenerationMask) >> 9) - 1;
         std::vector<std::string>& items = dictionary.Items();
         items.assign(alphabet.Items().begin(), alphabet.Items().begin() + alphabetSize_);
         items.resize(static_cast<std::size_t>(size_));
@@ -212,6 +222,9 @@ struct EncoderDictionary {
     std::int32_t size_;
     std::array<std::int16_t, 256> codeOfByte_;
     std::array<std::uint32_t, kSlots> table_{};
+    static constexpr std::uint32_t kGenerationStep = std::uint32_t{1} << 26;
+    static constexpr std::uint32_t kGenerationMask = ~(kGenerationStep - 1);
+    std::uint32_t generation_ = kGenerationStep;
     // The entry appended right after the last reset, while its prefix is not an entry.
     bool orphanPending_ = false;
     std::int32_t orphan_ = 0;
@@ -332,12 +345,12 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
             std::uint32_t tag = 0;
             for (; i < n; ++i) {
                 const std::uint32_t c = in[i];
-                tag = ((static_cast<std::uint32_t>(p) << 8 | c) + 1) << 9;
+                tag = dict.Tag(static_cast<std::uint32_t>(p) << 8 | c);
                 h = static_cast<std::uint32_t>(p) ^ EncoderDictionary::Scramble(c);
                 std::uint32_t slot;
-                while ((slot = table[h]) != 0 && (slot & ~std::uint32_t{511}) != tag)
+                while (!dict.Empty(slot = table[h]) && (slot & ~std::uint32_t{511}) != tag)
                     h = (h + 1) & EncoderDictionary::kMask;
-                if (slot == 0)
+                if (dict.Empty(slot))
                     break;
                 p = static_cast<std::int32_t>(slot & 511);
             }
