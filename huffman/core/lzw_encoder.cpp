@@ -305,40 +305,37 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
                 throw CoreError(kUnexpectedResetMessage);
             sink.Put(digits, width);
         };
-        // The step for the byte c = in[i] that ends the prefix p (p + c is no entry; the
-        // search for it ended at freeSlot): write p, reset the dictionary when it is full,
-        // append p + c, widen the codes when the dictionary outgrows them, and start the
-        // next prefix at c. Every byte is in the alphabet, so a one-byte prefix is an entry.
-        auto endPrefix = [&](std::uint32_t freeSlot) {
+        // The step for the byte c = in[at] that ends the prefix p (p + c is no entry; the
+        // search for it ended at freeSlot; the prefix began at from): write p, reset the
+        // dictionary when it is full, append p + c, widen the codes when the dictionary
+        // outgrows them. Returns the next prefix, c (every byte is in the alphabet, so a
+        // one-byte prefix is an entry). Takes and gives values, so that the loop's own
+        // variables can stay in registers.
+        auto endPrefix = [&](std::int32_t p, std::int64_t at, std::int64_t from, std::uint32_t freeSlot) {
             put(p);
-            stepper.Advance(i + 1);
+            stepper.Advance(at + 1);
             if (dict.Size() >= resetSize) {
                 dict.Reset();
                 freeSlot = EncoderDictionary::kSlots;
                 sink.Put(mask, width);
             }
-            dict.Append(p, start, i + 1, freeSlot);
+            dict.Append(p, from, at + 1, freeSlot);
             if (dict.Size() > bound) {
                 bound *= 2;
                 ++width;
                 lookalike = resetLike(width);
                 mask = ones(width);
             }
-            p = codeOfByte[in[i]];
-            start = i;
+            return static_cast<std::int32_t>(codeOfByte[in[at]]);
         };
 
-        // The common step, kept in locals: p + c is no entry and no reset, wider code or
-        // returning orphan prefix is due, so p + c just takes the free slot.
+        // The common step: p + c is no entry, and no reset, wider code or returning orphan
+        // prefix is due, so p + c just takes the free slot. The orphan's prefix can only
+        // come back as an entry of its length, first and last byte (orphanWatch).
         const std::int64_t step = std::max<std::int64_t>(n / 256, 1);
         std::int64_t progressAt = step;
-        std::int64_t rareSize = 0;
-        std::int64_t orphanWatch = 0;
-        auto watch = [&] {
-            rareSize = std::min(resetSize, bound);
-            orphanWatch = dict.orphanPending_ ? dict.orphanPrefixLength_ : -1;
-        };
-        watch();
+        std::int64_t rareSize = std::min(resetSize, bound);
+        std::int64_t orphanWatch = -1;
         for (;;) {
             // The longest entry from start on: extend the prefix while prefix + c is one.
             std::uint32_t h = 0;
@@ -356,18 +353,24 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
             }
             if (i == n)
                 break;
-            if ((dict.size_ >= rareSize) | (i + 1 - start == orphanWatch) | (i + 1 >= progressAt)) {
+            const std::int64_t entryShape = (i + 1 - start) << 16 | std::int64_t{in[start]} << 8 | in[i];
+            if ((dict.size_ >= rareSize) | (entryShape == orphanWatch) | (i + 1 >= progressAt)) {
                 if (i + 1 >= progressAt)
                     progressAt = i + 1 + step;
-                endPrefix(h);
-                watch();
+                p = endPrefix(p, i, start, h);
+                rareSize = std::min(resetSize, bound);
+                orphanWatch = -1;
+                if (dict.orphanPending_) {
+                    const std::int64_t o = dict.orphanPrefixStart_;
+                    const std::int64_t length = dict.orphanPrefixLength_;
+                    orphanWatch = length << 16 | std::int64_t{in[o]} << 8 | in[o + length - 1];
+                }
             } else {
                 put(p);
                 table[h] = tag | static_cast<std::uint32_t>(dict.size_++);
                 p = codeOfByte[in[i]];
-                start = i;
             }
-            ++i;
+            start = i++;
         }
         put(p);
         stepper.Finish();
