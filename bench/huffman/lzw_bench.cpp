@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -198,6 +199,7 @@ void Decode(benchmark::State& state)
     if (!same)
         state.SkipWithError("decoded bytes differ");
     state.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = static_cast<double>(s.input.size()) / static_cast<double>(s.codes.bytes.size());
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(s.input.size()));
     state.SetLabel(Name(static_cast<int>(state.range(0))));
 }
@@ -269,6 +271,9 @@ void Run(benchmark::State& state, const std::vector<std::string>& args)
         cpu += ms;
     }
     state.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+    // Every benchmark reports the same counters (the CSV report needs them): compress's ratio.
+    std::ifstream packed(SampleFile(static_cast<int>(state.range(0)), true), std::ios::binary | std::ios::ate);
+    state.counters["ratio"] = static_cast<double>(kSize) / static_cast<double>(std::max<std::streamoff>(packed.tellg(), 1));
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kSize));
     state.SetLabel(Name(static_cast<int>(state.range(0))));
 }

@@ -8,7 +8,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
-repetitions=${2:-3}
+repetitions=${2:-5}
 
 "$root/tools/deps.sh" ncompress cmake make g++ libbenchmark-dev
 if [ ! -f "$build/CMakeCache.txt" ]; then
@@ -18,7 +18,10 @@ cmake --build "$build" --target huffman_lzw_bench --parallel 2 >/dev/null
 
 csv=$(mktemp)
 trap 'rm -f "$csv"' EXIT
+# Repetitions are interleaved at random, so that both coders meet the same load of a shared
+# machine; the medians are compared.
 "$build/bench/huffman/huffman_lzw_bench" --benchmark_repetitions="$repetitions" \
+  --benchmark_enable_random_interleaving=true \
   --benchmark_report_aggregates_only=true --benchmark_format=csv >"$csv"
 
 awk -F, '
