@@ -305,18 +305,21 @@ TEST(LZWDifferential, EncoderAndDecoderAgreeWithTheModel)
         // Mostly the program's limit; small ones make resets, and the entry after a reset
         // whose prefix is gone, far more frequent.
         const std::int32_t limit = std::vector<std::int32_t>{512, 512, 512, 2, 3, 7, 40, 300}[rng() % 8];
+        // Now and then a first dictionary size from the caller, too small (codes lose their
+        // high digits) or too large (wider codes).
+        const std::int32_t firstSize = rng() % 8 == 0 ? static_cast<std::int32_t>(rng() % 600) : -1;
         SCOPED_TRACE("round " + std::to_string(round) + ", length " + std::to_string(in.size()) +
                      ", limit " + std::to_string(limit));
 
         Model model;
-        std::int32_t mCount = full ? 256 : -1, mSize = -1, mFirst = 0, mWidth = 0;
+        std::int32_t mCount = full ? 256 : -1, mSize = firstSize, mFirst = 0, mWidth = 0;
         std::string mBits;
         model.Encode(in, dotted, mCount, mSize, mFirst, mWidth, limit, mBits);
         if (oneWidth)
             model.Encode(in, dotted, mCount, mSize, mFirst, mWidth, limit, mBits);
 
         LZWTables text;
-        std::int32_t count = full ? 256 : -1, size = -1, first = 0, width = 0;
+        std::int32_t count = full ? 256 : -1, size = firstSize, first = 0, width = 0;
         std::string bits;
         LZWEncode(text, in, dotted, count, size, first, width, limit, bits);
         if (oneWidth)
@@ -330,7 +333,7 @@ TEST(LZWDifferential, EncoderAndDecoderAgreeWithTheModel)
         resets += plain.find("111111111") != std::string::npos;
 
         LZWTables packed;
-        std::int32_t pCount = full ? 256 : -1, pSize = -1, pFirst = 0, pWidth = 0;
+        std::int32_t pCount = full ? 256 : -1, pSize = firstSize, pFirst = 0, pWidth = 0;
         PackedBits packedBits;
         LZWEncodePacked(packed, in, pCount, pSize, pFirst, pWidth, limit, packedBits);
         if (oneWidth)
@@ -351,7 +354,7 @@ TEST(LZWDifferential, EncoderAndDecoderAgreeWithTheModel)
         EXPECT_EQ(fast.output, model.output);
         EXPECT_EQ(fast.tables.Dictionary.Items(), model.dictionary);
         // With the program's limit every input comes back (an empty one as no byte).
-        if (limit == kLZWLimit) {
+        if (limit == kLZWLimit && firstSize < 0) {
             EXPECT_EQ(mError, "");
             EXPECT_EQ(fast.output, std::string(in.begin(), in.end()));
         }
