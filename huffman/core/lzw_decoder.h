@@ -7,8 +7,9 @@
 // that names no entry at all (the list-index error).
 //
 // Damaged data cannot make it run away: the dictionary never grows past the 511 entries of
-// 512 bytes at most that the encoder can build (a code read while it is full, or whose new
-// entry would be longer, adds no entry), so every code gives at most 513 bytes.
+// 512 bytes at most that the encoder can build with the limit 512 (a code read while it is
+// full, or whose new entry would be longer, adds no entry), so every code gives at most 513
+// bytes. Every code string that an encoder with a limit of at most 512 writes decodes exactly.
 
 #include "huffman/core/bit_io.h"
 #include "huffman/core/lzw_tables.h"
@@ -29,9 +30,10 @@ std::int32_t ReadSymbolTable(LZWTables& tables, const PackedBits& bits);
 
 // Decodes the code text Bits ('0' and '1') with the first width Width (from ReadSymbolTable)
 // and the dictionary limit Limit (Limit - 1 is the reset code), writing the bytes at
-// Output's position. tables.Alphabet must hold the alphabet (non-empty entries); afterwards
-// tables.Dictionary holds the final dictionary. An empty Bits gives no byte.
-// REQUIRES Width >= 0.
+// Output's position. tables.Alphabet must hold the alphabet (one byte an entry, as
+// ReadSymbolTable and the encoder leave it); afterwards tables.Dictionary holds the final
+// dictionary. An empty Bits gives no byte. Other characters than '0' and '1' in Bits are read
+// as BinToInt reads them (and may overflow). REQUIRES Width >= 0.
 // Throws CoreError(ListIndexErrorMessage(code)) for a first code outside the alphabet or a
 // code that neither the dictionary nor the one saved at the last reset holds; the bytes
 // decoded before stay written to Output. Throws CoreError(kIntOverflowMessage) when Width is
