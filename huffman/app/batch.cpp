@@ -2,7 +2,7 @@
 
 #include "common/core/core_error.h"
 #include "huffman/app/huffman_file_commands.h"
-#include "huffman/app/whole_file.h"
+#include "common/files/whole_file.h"
 #include "huffman/core/prefix_codes.h"
 #include "huffman/core/prefix_state.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/text/ratio.h"
 #include "common/text/stored_name.h"
-#include "huffman/app/whole_file.h"
+#include "common/files/whole_file.h"
 #include "huffman/core/analysis.h"
 #include "huffman/core/container.h"
 #include "huffman/core/file_names.h"

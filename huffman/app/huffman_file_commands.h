@@ -9,7 +9,7 @@
 //   HuffmanCompressJob job = CompressFileForSaving(state, path, method, allBytes, progress);
 //   if (QFileInfo::exists(job.packedPath)) { warn CompressedNameTakenText(job.packedPath);
 //                                            let the user pick another name or stop }
-//   SaveWholeFile(job.packedPath, job.packed);                 // huffman/app/whole_file.h
+//   SaveWholeFile(job.packedPath, job.packed);                 // common/files/whole_file.h
 //   inform CompressedSavedText(job.packedPath, job.sourceSize, job.packed.size());
 // Decompressing likewise with DecompressFileForSaving: when job.stoppedInsideCode, show
 // kDecodeErrorMessage ("Ошибка!") and save the restored bytes all the same; then

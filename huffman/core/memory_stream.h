@@ -1,6 +1,8 @@
 #pragma once
 // The unit of data that the coders and the packed-file container hand each other.
 
+#include "common/core/byte_buffer.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -18,11 +20,6 @@ struct MemoryStream {
     std::int64_t Size() const { return static_cast<std::int64_t>(bytes.size()); }
     std::int64_t Remaining() const { return Size() - position; }
 };
-
-// Makes room for `count` more bytes at the end of buffer without touching the memory.
-// Large reservations are marked for the system's huge pages where it offers them: the first
-// touch of fresh memory, page by page, can otherwise cost more than coding the data.
-void ReserveMore(std::vector<std::uint8_t>& buffer, std::size_t count);
 
 // Writes data at the stream's position (overwriting, then growing) and moves past it.
 inline void WriteBytes(MemoryStream& stream, std::span<const std::uint8_t> data)

@@ -2,7 +2,7 @@
 #include "rle/core/rle_stream.h"
 
 #include "common/core/core_error.h"
-#include "rle/core/byte_buffer.h"
+#include "common/core/byte_buffer.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "common/core/core_error.h"
 #include "common/text/ratio.h"
 #include "common/text/stored_name.h"
-#include "rle/files/whole_file.h"
+#include "common/files/whole_file.h"
 
 #include <QDir>
 #include <QFileInfo>

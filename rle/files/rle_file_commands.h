@@ -9,7 +9,7 @@
 //   RlePackJob job = PackFileForSaving(path);      // read, pack, choose the name
 //   if (QFileInfo::exists(job.packedPath)) { warn PackedNameTakenText(job.packedPath);
 //                                             let the user pick another name or stop }
-//   SaveWholeFile(job.packedPath, job.packed);     // rle/files/whole_file.h
+//   SaveWholeFile(job.packedPath, job.packed);     // common/files/whole_file.h
 //   inform PackedSavedText(job.packedPath, job.sourceSize, job.packed.size());
 // Unpacking likewise with UnpackFileForSaving, UnpackedNameTakenText, UnpackedSavedText.
 

@@ -5,7 +5,7 @@
 
 #include "common/ui/run_command.h"
 #include "rle/files/rle_file_commands.h"
-#include "rle/files/whole_file.h"
+#include "common/files/whole_file.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 #include "common/core/core_error.h"
 #include "rle/files/rle_file_commands.h"
 #include "rle/files/rle_file_streams.h"
-#include "rle/files/whole_file.h"
+#include "common/files/whole_file.h"
 
 #include <QDir>
 #include <QFile>

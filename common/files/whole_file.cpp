@@ -1,8 +1,8 @@
-#include "rle/files/whole_file.h"
+#include "common/files/whole_file.h"
 
 #include "common/core/core_error.h"
 #include "common/text/ratio.h"
-#include "rle/core/byte_buffer.h"
+#include "common/core/byte_buffer.h"
 
 #include <QDir>
 #include <QFileInfo>

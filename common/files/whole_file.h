@@ -1,5 +1,6 @@
 #pragma once
 // Files read and written whole or in pieces, with the Russian errors the user is shown.
+// Both programs load and save their files through these.
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,4 +1,4 @@
-#include "huffman/core/memory_stream.h"
+#include "common/core/byte_buffer.h"
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -10,10 +10,9 @@ void ReserveMore(std::vector<std::uint8_t>& buffer, std::size_t count)
         return;
     buffer.reserve(buffer.size() + count);
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    // Advise only whole 2 MiB pages inside the fresh block; the advice is a hint and its
-    // failure changes nothing.
+    // Advise only whole 2 MiB pages inside the block; smaller blocks are not worth it.
     constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
-    if (buffer.capacity() < 4 * kHuge)
+    if (buffer.capacity() < 2 * kHuge)
         return;
     const auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());
     const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
@@ -21,4 +20,12 @@ void ReserveMore(std::vector<std::uint8_t>& buffer, std::size_t count)
     if (last > first)
         madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 #endif
+}
+
+std::vector<std::uint8_t> NewByteBuffer(std::size_t size)
+{
+    std::vector<std::uint8_t> buffer;
+    ReserveMore(buffer, size);
+    buffer.resize(size);
+    return buffer;
 }
