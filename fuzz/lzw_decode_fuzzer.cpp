@@ -63,13 +63,15 @@ ModelResult ModelDecode(const std::vector<std::string>& alphabet, const std::str
     const std::int64_t first = getCode();
     if (first >= static_cast<std::int64_t>(alphabet.size()))
         return finish(ListIndexErrorMessage(first));
+    // The limit's reset code, limit - 1, overflows for the smallest limit: refused as soon as a
+    // second code is there to compare with it, before any byte is written.
+    if (pos < bits.size() && limit == std::numeric_limits<std::int32_t>::min())
+        return finish(kIntOverflowMessage);
     write(alphabet[static_cast<std::size_t>(first)]);
     std::int64_t prev = first;
     char lastFirst = alphabet[static_cast<std::size_t>(first)][0];
     while (pos < bits.size()) {
         const std::int64_t code = getCode();
-        if (limit == std::numeric_limits<std::int32_t>::min())
-            return finish(kIntOverflowMessage);
         if (code == std::int64_t{limit} - 1) {
             saved = dict;
             dict.resize(alphabet.size());
