@@ -5,7 +5,7 @@
 
 std::string ListIndexErrorMessage(std::int64_t index)
 {
-    return "List index out of bounds (" + std::to_string(index) + ")";
+    return "Неверный индекс элемента списка (" + std::to_string(index) + ")";
 }
 
 const std::string& TCaseStringList::Get(std::int64_t index) const

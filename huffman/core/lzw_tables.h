@@ -23,7 +23,7 @@ inline constexpr const char* kUnexpectedResetMessage = "Неожиданный �
 inline constexpr const char* kDecodedTooLongMessage =
     "Слишком много данных: распакованные данные длиннее 2147483647 байтов.";
 
-// The message of reading a list entry that does not exist, e.g. "List index out of bounds (7)".
+// The message of reading a list entry that does not exist, e.g. "Неверный индекс элемента списка (7)", the same text as the prefix coder's.
 std::string ListIndexErrorMessage(std::int64_t index);
 
 // A list of byte strings with exact lookup. Entries may hold any bytes (0, CR, LF included);

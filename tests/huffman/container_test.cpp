@@ -416,10 +416,10 @@ TEST(DamagedPackedFile, TableOfDamages)
          kDataCutShortMessage},
         {"LZW first code outside the alphabet",
          Concat({lzw, nameEnd, block("000000010000000101100001"), limit512, block("1")}),
-         "List index out of bounds (1)"},
+         "Неверный индекс элемента списка (1)"},
         {"LZW bad code with set padding bits and trailing bytes",
          Concat({lzw, nameEnd, block("000000010000000101100001"), limit512, Hex("01 00 00 00 FF"), BytesOf("xyz")}),
-         "List index out of bounds (1)"},
+         "Неверный индекс элемента списка (1)"},
         {"data without a tree, trailing bytes",
          Concat({sfh, nameEnd, block(""), Hex("03 00 00 00 3F 01 02")}), kBadPackedTreeMessage},
     };

@@ -49,7 +49,7 @@ std::int32_t Find(const List& list, const std::string& s)
 const std::string& Get(const List& list, std::int64_t i)
 {
     if (i < 0 || i >= static_cast<std::int64_t>(list.size()))
-        throw CoreError("List index out of bounds (" + std::to_string(i) + ")");
+        throw CoreError("Неверный индекс элемента списка (" + std::to_string(i) + ")");
     return list[static_cast<std::size_t>(i)];
 }
 

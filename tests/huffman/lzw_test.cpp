@@ -316,12 +316,12 @@ TEST(LZWDecode, EdgeCases)
         {"cut inside a code", ab, "00011010000", kLZWLimit, "abababaa",
          Strings({"a", "b", "ab", "ba", "aba", "abaa"}), ""},
         {"first code outside the alphabet", ab, "11", kLZWLimit, "", Strings({"a", "b"}),
-         "List index out of bounds (3)"},
+         "Неверный индекс элемента списка (3)"},
         // 3 is past the next free index 2: decoded as if it were 2, then no list holds it.
         {"previous code in no list", ab, "00" "11" "00", kLZWLimit, "aaa", Strings({"a", "b", "aa"}),
-         "List index out of bounds (3)"},
+         "Неверный индекс элемента списка (3)"},
         {"reset, then reset again", ab, "00" "01" "10" "011" "011" "000", 4, "abab", Strings({"a", "b"}),
-         "List index out of bounds (2)"},
+         "Неверный индекс элемента списка (2)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
