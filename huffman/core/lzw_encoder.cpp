@@ -80,35 +80,27 @@ struct PackedSink {
 };
 
 // The dictionary in the encoder's working form. Entries past the alphabet are keyed by
-// (code p, byte c): the entry whose bytes are entry p followed by c. A hash table maps each
-// key to its code; as entries are unique, a lookup finds exactly what a scan of the list for
-// "entry p + c" finds.
+// (code p, byte c): the entry whose bytes are entry p followed by c. As codes stay below 512,
+// a table with one slot per key (512 * 256 slots, 512 KiB) maps each key straight to its
+// code: one load and one compare per input byte. As entries are unique, a lookup finds
+// exactly what a scan of the list for "entry p + c" finds.
 //
 // One entry needs care: the one appended right after a reset, X = old prefix + c, where the
 // old prefix was removed by the reset. X can be found only once the old prefix is an entry
 // again; it is filed under that entry's code the moment the old prefix is re-added.
 //
-// The table has 4096 slots for at most 511 keys, so it stays in the first-level cache and a
-// lookup rarely probes twice. A slot holds (generation << 26 | (key + 1) << 9 | code), key
-// being p << 8 | c (below 2^17) and code below 512; a slot of another generation (0 included)
-// is empty. Slots are probed linearly and only ever all emptied at once, at a reset, which
-// starts a new generation instead of clearing the table (that only every 63rd time).
+// A slot holds tag + code, tag being generation << 16; a slot of another generation (0
+// included) is empty. Slots are only ever all emptied at once, at a reset, which starts a new
+// generation instead of clearing the table (that only when the generations run out).
 struct EncoderDictionary {
-    static constexpr std::uint32_t kSlots = 4096;
-    static constexpr std::uint32_t kMask = kSlots - 1;
+    static constexpr std::uint32_t kSlots = std::uint32_t{kMaxEntries} << 8;
+    static constexpr std::uint32_t kGenerationStep = std::uint32_t{1} << 16;
 
-    // The code p, xor a scrambled byte c. Only the xor lies on the path from one byte's lookup
-    // to the next (c is read ahead); for one byte the codes fill distinct slots.
-    static std::uint32_t Scramble(std::uint32_t c) { return (c * 2654435761u) >> 20; }
-    static std::uint32_t Hash(std::uint32_t key) { return (key >> 8) ^ Scramble(key & 0xFF); }
-
-    // What a slot holding key holds above its code.
-    std::uint32_t Tag(std::uint32_t key) const { return generation_ | (key + 1) << 9; }
-    // Whether a slot belongs to an earlier generation, so is empty.
-    bool Empty(std::uint32_t slot) const { return (slot & kGenerationMask) != generation_; }
+    // Whether slot holds a code of the current generation.
+    static bool Holds(std::uint32_t slot, std::uint32_t tag) { return slot - tag < kGenerationStep; }
 
     EncoderDictionary(std::span<const std::uint8_t> input, const TCaseStringList& alphabet)
-        : input_(input), alphabetSize_(alphabet.Count()), size_(alphabetSize_)
+        : input_(input), alphabetSize_(alphabet.Count()), size_(alphabetSize_), table_(kSlots, 0)
     {
         codeOfByte_.fill(kNone);
         for (std::int32_t i = 0; i < alphabetSize_; ++i) {
@@ -116,32 +108,24 @@ struct EncoderDictionary {
             if (codeOfByte_[b] == kNone)
                 codeOfByte_[b] = static_cast<std::int16_t>(i);
         }
+        keys_.fill(-1);
     }
 
-    // The slot holding key, or the empty slot where a search for it ends.
-    std::uint32_t Find(std::uint32_t key) const
+    // Files entry k under key.
+    void File(std::uint32_t key, std::int32_t k)
     {
-        const std::uint32_t tag = Tag(key);
-        std::uint32_t h = Hash(key);
-        for (std::uint32_t slot; !Empty(slot = table_[h]) && (slot & ~std::uint32_t{511}) != tag;)
-            h = (h + 1) & kMask;
-        return h;
-    }
-
-    // Files entry k under key at slot h, found empty by Find(key) since the last change.
-    void File(std::uint32_t h, std::uint32_t key, std::int32_t k)
-    {
-        table_[h] = Tag(key) | static_cast<std::uint32_t>(k);
+        table_[key] = tag_ + static_cast<std::uint32_t>(k);
+        keys_[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(key);
     }
 
     // Removes every entry past the alphabet.
     void Reset()
     {
         if (size_ > alphabetSize_) {
-            generation_ += kGenerationStep;
-            if (generation_ == 0) {
-                table_.fill(0);
-                generation_ = kGenerationStep;
+            tag_ += kGenerationStep;
+            if (tag_ == 0) {
+                std::fill(table_.begin(), table_.end(), 0u);
+                tag_ = kGenerationStep;
             }
             size_ = alphabetSize_;
         }
@@ -149,10 +133,9 @@ struct EncoderDictionary {
     }
 
     // Appends input[start, end): the prefix input[start, end - 1), whose code is p, followed by
-    // c = input[end - 1]. freeSlot is where Find(p << 8 | c) ended, or kSlots when the table
-    // has changed since. After a reset, p may be gone (p >= Size()): then the new entry waits
+    // c = input[end - 1]. After a reset, p may be gone (p >= Size()): then the new entry waits
     // for its prefix to come back.
-    void Append(std::int32_t p, std::int64_t start, std::int64_t end, std::uint32_t freeSlot)
+    void Append(std::int32_t p, std::int64_t start, std::int64_t end)
     {
         const std::int32_t k = size_++;
         const std::uint8_t c = input_[static_cast<std::size_t>(end - 1)];
@@ -162,16 +145,15 @@ struct EncoderDictionary {
             orphanPrefixLength_ = static_cast<std::int32_t>(end - start - 1);
             orphanByte_ = c;
             orphanPending_ = true;
+            keys_[static_cast<std::size_t>(k)] = -1;
             return;
         }
-        const std::uint32_t key = static_cast<std::uint32_t>(p) << 8 | c;
-        File(freeSlot < kSlots ? freeSlot : Find(key), key, k);
+        File(static_cast<std::uint32_t>(p) << 8 | c, k);
         if (orphanPending_ && end - start == orphanPrefixLength_ &&
             std::memcmp(input_.data() + start, input_.data() + orphanPrefixStart_,
                         static_cast<std::size_t>(orphanPrefixLength_)) == 0) {
             // The removed prefix of X is an entry again: X is found under it from now on.
-            const std::uint32_t orphanKey = static_cast<std::uint32_t>(k) << 8 | orphanByte_;
-            File(Find(orphanKey), orphanKey, orphan_);
+            File(static_cast<std::uint32_t>(k) << 8 | orphanByte_, orphan_);
             orphanPending_ = false;
         }
     }
@@ -179,37 +161,32 @@ struct EncoderDictionary {
     // Writes the entries as strings into dictionary (the alphabet first).
     void Materialize(const TCaseStringList& alphabet, TCaseStringList& dictionary) const
     {
-        // The key of every entry past the alphabet is in the table; only an orphan whose
-        // prefix has not come back is not (-1).
-        std::vector<std::int32_t> keys(static_cast<std::size_t>(size_), -1);
-        for (const std::uint32_t slot : table_)
-            if (!Empty(slot))
-                keys[slot & 511] = static_cast<std::int32_t>((slot & ~kGenerationMask) >> 9) - 1;
+        // keys_ holds the key of every entry past the alphabet; only an orphan whose prefix
+        // has not come back has none (-1).
         std::vector<std::string>& items = dictionary.Items();
         items.assign(alphabet.Items().begin(), alphabet.Items().begin() + alphabetSize_);
         items.resize(static_cast<std::size_t>(size_));
         std::vector<bool> done(static_cast<std::size_t>(size_), false);
         for (std::int32_t k = alphabetSize_; k < size_; ++k)
-            Spell(k, keys, items, done);
+            Spell(k, items, done);
     }
 
     std::int32_t Size() const { return size_; }
 
     // The bytes of entry k: those of the entry it is filed under, then its byte.
-    void Spell(std::int32_t k, const std::vector<std::int32_t>& keys, std::vector<std::string>& items,
-               std::vector<bool>& done) const
+    void Spell(std::int32_t k, std::vector<std::string>& items, std::vector<bool>& done) const
     {
         const auto at = static_cast<std::size_t>(k);
         if (k < alphabetSize_ || done[at])
             return;
-        const std::int32_t key = keys[at];
+        const std::int32_t key = keys_[at];
         std::string bytes;
         if (key < 0) {
             bytes.assign(reinterpret_cast<const char*>(input_.data() + orphanPrefixStart_),
                          static_cast<std::size_t>(orphanPrefixLength_));
             bytes += static_cast<char>(orphanByte_);
         } else {
-            Spell(key >> 8, keys, items, done);
+            Spell(key >> 8, items, done);
             bytes = items[static_cast<std::size_t>(key >> 8)] + static_cast<char>(key & 0xFF);
         }
         items[at] = std::move(bytes);
@@ -221,10 +198,10 @@ struct EncoderDictionary {
     std::int32_t alphabetSize_;
     std::int32_t size_;
     std::array<std::int16_t, 256> codeOfByte_;
-    std::array<std::uint32_t, kSlots> table_{};
-    static constexpr std::uint32_t kGenerationStep = std::uint32_t{1} << 26;
-    static constexpr std::uint32_t kGenerationMask = ~(kGenerationStep - 1);
-    std::uint32_t generation_ = kGenerationStep;
+    std::vector<std::uint32_t> table_;
+    // The key each entry is filed under, by code.
+    std::array<std::int32_t, kMaxEntries> keys_;
+    std::uint32_t tag_ = kGenerationStep;
     // The entry appended right after the last reset, while its prefix is not an entry.
     bool orphanPending_ = false;
     std::int32_t orphan_ = 0;
@@ -286,6 +263,7 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
     try {
         const std::int16_t* codeOfByte = dict.codeOfByte_.data();
         std::uint32_t* table = dict.table_.data();
+        std::int32_t* keys = dict.keys_.data();
         const std::uint8_t* in = input.data();
         std::int32_t p = codeOfByte[in[0]];
         if (p == kNone)
@@ -306,20 +284,19 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
             sink.Put(digits, width);
         };
         // The step for the byte c = in[at] that ends the prefix p (p + c is no entry; the
-        // search for it ended at freeSlot; the prefix began at from): write p, reset the
+        // prefix began at from): write p, reset the
         // dictionary when it is full, append p + c, widen the codes when the dictionary
         // outgrows them. Returns the next prefix, c (every byte is in the alphabet, so a
         // one-byte prefix is an entry). Takes and gives values, so that the loop's own
         // variables can stay in registers.
-        auto endPrefix = [&](std::int32_t p, std::int64_t at, std::int64_t from, std::uint32_t freeSlot) {
+        auto endPrefix = [&](std::int32_t p, std::int64_t at, std::int64_t from) {
             put(p);
             stepper.Advance(at + 1);
             if (dict.Size() >= resetSize) {
                 dict.Reset();
-                freeSlot = EncoderDictionary::kSlots;
                 sink.Put(mask, width);
             }
-            dict.Append(p, from, at + 1, freeSlot);
+            dict.Append(p, from, at + 1);
             if (dict.Size() > bound) {
                 bound *= 2;
                 ++width;
@@ -336,28 +313,30 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
         std::int64_t progressAt = step;
         std::int64_t rareSize = std::min(resetSize, bound);
         std::int64_t orphanWatch = -1;
+        // The generation tag and the entry count live in locals, so that the table stores can't
+        // make the compiler reload them; dict.size_ is still kept current for a way out by an
+        // exception.
+        std::uint32_t tag = dict.tag_;
+        std::int32_t size = dict.size_;
         for (;;) {
             // The longest entry from start on: extend the prefix while prefix + c is one.
-            std::uint32_t h = 0;
-            std::uint32_t tag = 0;
+            std::uint32_t key = 0;
             for (; i < n; ++i) {
-                const std::uint32_t c = in[i];
-                tag = dict.Tag(static_cast<std::uint32_t>(p) << 8 | c);
-                h = static_cast<std::uint32_t>(p) ^ EncoderDictionary::Scramble(c);
-                std::uint32_t slot;
-                while (!dict.Empty(slot = table[h]) && (slot & ~std::uint32_t{511}) != tag)
-                    h = (h + 1) & EncoderDictionary::kMask;
-                if (dict.Empty(slot))
+                key = static_cast<std::uint32_t>(p) << 8 | in[i];
+                const std::uint32_t slot = table[key];
+                if (!EncoderDictionary::Holds(slot, tag))
                     break;
-                p = static_cast<std::int32_t>(slot & 511);
+                p = static_cast<std::int32_t>(slot - tag);
             }
             if (i == n)
                 break;
             const std::int64_t entryShape = (i + 1 - start) << 16 | std::int64_t{in[start]} << 8 | in[i];
-            if ((dict.size_ >= rareSize) | (entryShape == orphanWatch) | (i + 1 >= progressAt)) {
+            if ((size >= rareSize) | (entryShape == orphanWatch) | (i + 1 >= progressAt)) {
                 if (i + 1 >= progressAt)
                     progressAt = i + 1 + step;
-                p = endPrefix(p, i, start, h);
+                p = endPrefix(p, i, start);
+                size = dict.size_;
+                tag = dict.tag_;
                 rareSize = std::min(resetSize, bound);
                 orphanWatch = -1;
                 if (dict.orphanPending_) {
@@ -367,7 +346,9 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
                 }
             } else {
                 put(p);
-                table[h] = tag | static_cast<std::uint32_t>(dict.size_++);
+                table[key] = tag + static_cast<std::uint32_t>(size);
+                keys[size++] = static_cast<std::int32_t>(key);
+                dict.size_ = size;
                 p = codeOfByte[in[i]];
             }
             start = i++;
