@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -98,17 +99,20 @@ namespace {
 // ---- decoding -----------------------------------------------------------------------------
 
 // Lookup tables over a tree of at most 256 leaves. Table t belongs to one inner node and is
-// indexed by the next width(t) bits; an entry says which symbols (0, 1 or 2) those bits
-// complete and how many bits that takes, or, when no symbol ends within them, which table
-// continues after all width(t) bits.
+// indexed by the next width(t) bits; an entry lists the symbols (up to seven) those bits
+// complete one after another and how many bits that takes, or, when no symbol ends within
+// them, which table continues after all width(t) bits. Data of short codes (runs, skewed
+// text) thus yields several bytes per lookup.
 //
-// Entry layout: bits 0-7 first symbol, 8-15 second symbol, 16-20 bits used, 21-22 number of
-// symbols; with no symbol, bits 0-15 hold the index of the next table.
+// Entry layout: bits 0-55 the symbols, the first in the lowest byte, so that one 8-byte
+// little-endian store writes them all; bits 56-59 bits used; bits 60-62 number of symbols.
+// With no symbol, bits 0-15 hold the index of the next table; bit 63 marks a broken path.
 class DecodeTables {
 public:
     static constexpr int kRootWidth = 12;
     static constexpr int kSubWidth = 6;
     static constexpr int kMaxInnerNodes = 255;
+    static constexpr int kMaxSymbols = 7;
 
     // False when the tree is too large for tables (more than 255 inner nodes).
     bool Build(const TCodeNode* root)
@@ -127,11 +131,16 @@ public:
         return true;
     }
 
-    const std::uint32_t* Entries(std::size_t t) const { return entries_.data() + tables_[t].offset; }
+    const std::uint64_t* Entries(std::size_t t) const { return entries_.data() + tables_[t].offset; }
     int Width(std::size_t t) const { return tables_[t].width; }
     const TCodeNode* Node(std::size_t t) const { return tables_[t].node; }
     // The length of the shortest code: no data holds more symbols than bits / Shortest().
     int Shortest() const { return shortest_; }
+
+    static unsigned Count(std::uint64_t entry) { return static_cast<unsigned>(entry >> 60) & 7u; }
+    static unsigned Used(std::uint64_t entry) { return static_cast<unsigned>(entry >> 56) & 15u; }
+    // A path through a missing child; the bit-by-bit walk reports it.
+    static constexpr std::uint64_t kBrokenEntry = std::uint64_t{1} << 63;
 
 private:
     struct Table {
@@ -195,25 +204,29 @@ private:
         for (unsigned pattern = 0; pattern < (1u << table.width); ++pattern) {
             int used = 0;
             const TCodeNode* first = Walk(table.node, pattern, table.width, 0, used);
-            std::uint32_t entry;
+            std::uint64_t entry;
             if (first == nullptr) {
                 entry = kBrokenEntry;
             } else if (!first->IsLeaf()) {
-                entry = static_cast<std::uint32_t>(TableFor(first, subWidth_));
+                entry = TableFor(first, subWidth_);
             } else {
-                entry = first->Symbol | std::uint32_t(used) << 16 | 1u << 21;
-                int usedBoth = 0;
-                const TCodeNode* second = Walk(root_, pattern, table.width, used, usedBoth);
-                if (second && second->IsLeaf())
-                    entry = first->Symbol | std::uint32_t{second->Symbol} << 8 | std::uint32_t(usedBoth) << 16 | 2u << 21;
+                entry = first->Symbol;
+                unsigned count = 1;
+                // Further whole codes within the same bits, from the root again.
+                while (count < kMaxSymbols && used < table.width) {
+                    int next = 0;
+                    const TCodeNode* leaf = Walk(root_, pattern, table.width, used, next);
+                    if (leaf == nullptr || !leaf->IsLeaf())
+                        break;
+                    entry |= std::uint64_t{leaf->Symbol} << (8 * count);
+                    ++count;
+                    used = next;
+                }
+                entry |= std::uint64_t(used) << 56 | std::uint64_t{count} << 60;
             }
             entries_[tables_[t].offset + pattern] = entry;
         }
     }
-
-public:
-    // A path through a missing child; the bit-by-bit walk reports it.
-    static constexpr std::uint32_t kBrokenEntry = 3u << 21;
 
 private:
     const TCodeNode* root_ = nullptr;
@@ -221,7 +234,7 @@ private:
     int subWidth_ = 0;
     int shortest_ = 1;
     std::vector<Table> tables_;
-    std::vector<std::uint32_t> entries_;
+    std::vector<std::uint64_t> entries_;
     std::unordered_map<const TCodeNode*, std::size_t> indexOf_;
 };
 
@@ -259,6 +272,14 @@ private:
     std::size_t used_ = 0;
     std::uint8_t buffer_[1 << 14];
 };
+
+void StoreLittleEndian(std::uint8_t* p, std::uint64_t v)
+{
+#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    v = __builtin_bswap64(v);
+#endif
+    std::memcpy(p, &v, 8);
+}
 
 // Decodes one symbol bit by bit from node on; false (with the byte 0 written) when the bits
 // end inside a code or the path leads through a missing child.
@@ -304,37 +325,36 @@ DecodeOutcome DecodeByTreePacked(const PackedBits& bits, const TCodeNode* root, 
     if (tablesBuilt) {
         // While 64 bits or more remain, take the next 56 bits into a register and look up
         // codes in it as long as it holds a whole lookup's bits; the tail is walked bit by bit.
-        const std::uint32_t* const rootEntries = tables.Entries(0);
+        const std::uint64_t* const rootEntries = tables.Entries(0);
         const int rootWidth = tables.Width(0);
         std::size_t t = 0;
-        const std::uint32_t* entries = rootEntries;
+        const std::uint64_t* entries = rootEntries;
         int width = rootWidth;
         bool broken = false;
         std::uint32_t sinceReport = 0;
         while (!broken && reader.Remaining() >= 64) {
             std::uint64_t window = reader.Peek(56) << 8; // 56 bits, left-aligned
             int available = 56;
-            // Each symbol takes a bit at least and a lookup yields two at most.
-            std::uint8_t* out = sink.Room(2 * 56);
+            // Each symbol takes a bit at least; a lookup stores eight bytes.
+            std::uint8_t* out = sink.Room(56 + 8);
             while (available >= width) {
-                const std::uint32_t entry = entries[window >> (64 - width)];
-                const unsigned symbols = entry >> 21 & 3u;
+                const std::uint64_t entry = entries[window >> (64 - width)];
+                const unsigned symbols = DecodeTables::Count(entry);
                 if (symbols == 0) {
+                    if (entry == DecodeTables::kBrokenEntry) {
+                        broken = true; // a missing child: the bit-by-bit walk stops there
+                        break;
+                    }
                     window <<= width;
                     available -= width;
-                    t = entry & 0xFFFFu;
+                    t = static_cast<std::size_t>(entry & 0xFFFFu);
                     entries = tables.Entries(t);
                     width = tables.Width(t);
                     continue;
                 }
-                if (symbols == 3) {
-                    broken = true; // a missing child: the bit-by-bit walk stops there
-                    break;
-                }
-                out[0] = static_cast<std::uint8_t>(entry);
-                out[1] = static_cast<std::uint8_t>(entry >> 8);
+                StoreLittleEndian(out, entry);
                 out += symbols;
-                const unsigned used = entry >> 16 & 31u;
+                const unsigned used = DecodeTables::Used(entry);
                 window <<= used;
                 available -= static_cast<int>(used);
                 t = 0;
