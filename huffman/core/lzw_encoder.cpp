@@ -81,27 +81,33 @@ struct PackedSink {
 
 // The dictionary in the encoder's working form. Entries past the alphabet are keyed by
 // (code p, byte c): the entry whose bytes are entry p followed by c. As codes stay below 512,
-// a table with one slot per key (512 * 256 slots, 512 KiB) maps each key straight to its
-// code: one load and one compare per input byte. As entries are unique, a lookup finds
-// exactly what a scan of the list for "entry p + c" finds.
+// a table with one slot per pair maps each key straight to its code: one load and one compare
+// per input byte. A pair's slot is p << shift | a, a being c's place in the alphabet and
+// 2^shift the alphabet size rounded up, so that the table (at most 512 * 256 slots of 2
+// bytes) shrinks with the alphabet and stays in the second-level cache. As entries are
+// unique, a lookup finds exactly what a scan of the list for "entry p + c" finds.
 //
 // One entry needs care: the one appended right after a reset, X = old prefix + c, where the
 // old prefix was removed by the reset. X can be found only once the old prefix is an entry
 // again; it is filed under that entry's code the moment the old prefix is re-added.
 //
-// A slot holds tag + code, tag being generation << 16; a slot of another generation (0
-// included) is empty. Slots are only ever all emptied at once, at a reset, which starts a new
-// generation instead of clearing the table (that only when the generations run out).
+// A slot holds tag + code, tag being generation << 9 (generations 1 to 127); a slot of another
+// generation (0 included) is empty. Slots are only ever all emptied at once, at a reset, which
+// starts a new generation instead of clearing the table (that only every 127th time).
 struct EncoderDictionary {
-    static constexpr std::uint32_t kSlots = std::uint32_t{kMaxEntries} << 8;
-    static constexpr std::uint32_t kGenerationStep = std::uint32_t{1} << 16;
+    static constexpr std::uint32_t kGenerationStep = std::uint32_t{kMaxEntries};
+    static constexpr std::uint32_t kGenerationEnd = std::uint32_t{1} << 16;
+    static_assert(kMaxEntries == 512, "a slot holds a 9-bit code below its generation");
 
     // Whether slot holds a code of the current generation.
     static bool Holds(std::uint32_t slot, std::uint32_t tag) { return slot - tag < kGenerationStep; }
 
     EncoderDictionary(std::span<const std::uint8_t> input, const TCaseStringList& alphabet)
-        : input_(input), alphabetSize_(alphabet.Count()), size_(alphabetSize_), table_(kSlots, 0)
+        : input_(input), alphabetSize_(alphabet.Count()), size_(alphabetSize_)
     {
+        while ((std::int32_t{1} << shift_) < alphabetSize_)
+            ++shift_;
+        table_.assign(std::size_t{kMaxEntries} << shift_, 0);
         codeOfByte_.fill(kNone);
         for (std::int32_t i = 0; i < alphabetSize_; ++i) {
             const auto b = static_cast<std::uint8_t>(alphabet.Items()[static_cast<std::size_t>(i)][0]);
@@ -111,11 +117,17 @@ struct EncoderDictionary {
         keys_.fill(-1);
     }
 
-    // Files entry k under key.
-    void File(std::uint32_t key, std::int32_t k)
+    // The slot of the pair (p, c).
+    std::uint32_t SlotOf(std::int32_t p, std::uint8_t c) const
     {
-        table_[key] = tag_ + static_cast<std::uint32_t>(k);
-        keys_[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(key);
+        return static_cast<std::uint32_t>(p) << shift_ | static_cast<std::uint32_t>(codeOfByte_[c]);
+    }
+
+    // Files entry k under (p, c).
+    void File(std::int32_t p, std::uint8_t c, std::int32_t k)
+    {
+        table_[SlotOf(p, c)] = static_cast<std::uint16_t>(tag_ + static_cast<std::uint32_t>(k));
+        keys_[static_cast<std::size_t>(k)] = p << 8 | c;
     }
 
     // Removes every entry past the alphabet.
@@ -123,8 +135,8 @@ struct EncoderDictionary {
     {
         if (size_ > alphabetSize_) {
             tag_ += kGenerationStep;
-            if (tag_ == 0) {
-                std::fill(table_.begin(), table_.end(), 0u);
+            if (tag_ == kGenerationEnd) {
+                std::fill(table_.begin(), table_.end(), std::uint16_t{0});
                 tag_ = kGenerationStep;
             }
             size_ = alphabetSize_;
@@ -148,12 +160,12 @@ struct EncoderDictionary {
             keys_[static_cast<std::size_t>(k)] = -1;
             return;
         }
-        File(static_cast<std::uint32_t>(p) << 8 | c, k);
+        File(p, c, k);
         if (orphanPending_ && end - start == orphanPrefixLength_ &&
             std::memcmp(input_.data() + start, input_.data() + orphanPrefixStart_,
                         static_cast<std::size_t>(orphanPrefixLength_)) == 0) {
             // The removed prefix of X is an entry again: X is found under it from now on.
-            File(static_cast<std::uint32_t>(k) << 8 | orphanByte_, orphan_);
+            File(k, orphanByte_, orphan_);
             orphanPending_ = false;
         }
     }
@@ -198,8 +210,9 @@ struct EncoderDictionary {
     std::int32_t alphabetSize_;
     std::int32_t size_;
     std::array<std::int16_t, 256> codeOfByte_;
-    std::vector<std::uint32_t> table_;
-    // The key each entry is filed under, by code.
+    std::int32_t shift_ = 0;
+    std::vector<std::uint16_t> table_;
+    // The key each entry is filed under, p << 8 | c, by code.
     std::array<std::int32_t, kMaxEntries> keys_;
     std::uint32_t tag_ = kGenerationStep;
     // The entry appended right after the last reset, while its prefix is not an entry.
@@ -262,7 +275,8 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
 
     try {
         const std::int16_t* codeOfByte = dict.codeOfByte_.data();
-        std::uint32_t* table = dict.table_.data();
+        std::uint16_t* table = dict.table_.data();
+        const std::int32_t shift = dict.shift_;
         std::int32_t* keys = dict.keys_.data();
         const std::uint8_t* in = input.data();
         std::int32_t p = codeOfByte[in[0]];
@@ -322,7 +336,7 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
             // The longest entry from start on: extend the prefix while prefix + c is one.
             std::uint32_t key = 0;
             for (; i < n; ++i) {
-                key = static_cast<std::uint32_t>(p) << 8 | in[i];
+                key = static_cast<std::uint32_t>(p) << shift | static_cast<std::uint32_t>(codeOfByte[in[i]]);
                 const std::uint32_t slot = table[key];
                 if (!EncoderDictionary::Holds(slot, tag))
                     break;
@@ -346,8 +360,8 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
                 }
             } else {
                 put(p);
-                table[key] = tag + static_cast<std::uint32_t>(size);
-                keys[size++] = static_cast<std::int32_t>(key);
+                table[key] = static_cast<std::uint16_t>(tag + static_cast<std::uint32_t>(size));
+                keys[size++] = p << 8 | in[i];
                 dict.size_ = size;
                 p = codeOfByte[in[i]];
             }
