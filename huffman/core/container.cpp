@@ -142,11 +142,23 @@ void WritePackedFile(HuffmanState& state, MemoryStream& stream, std::span<const 
         if (PredictedCodeBits(prefix) > kMaxSize)
             throw CoreError(kBlockTooLongMessage);
         const std::string tree = PackTree(prefix.NodeList[0]);
-        const PackedBits codes = EncodeByCodesPacked(prefix, source, progress);
-        ReserveMore(out.bytes, sizeof kPrefixMagic + name.size() + 1 + 4 + tree.size() / 8 + 1 + 4 + codes.bytes.size());
+        // The data block's count is known before coding (the counts describe the source), so
+        // the codes are written straight behind it instead of into a block of their own that
+        // would then be copied.
+        const std::int64_t codeBits = PredictedCodeBits(prefix);
+        ReserveMore(out.bytes, sizeof kPrefixMagic + name.size() + 1 + 4 + tree.size() / 8 + 1 + 4 +
+                                   static_cast<std::size_t>(codeBits / 8) + 16);
         WriteHeader(out, kPrefixMagic, name);
         WriteBitBlock(out, tree);
-        WritePackedBitBlock(out, codes);
+        WriteInt32LE(out, static_cast<std::int32_t>(codeBits));
+        PackedBits file;
+        file.bytes = std::move(out.bytes);
+        file.bitCount = static_cast<std::int64_t>(file.bytes.size()) * 8;
+        const std::int64_t before = file.bitCount;
+        AppendCodesPacked(prefix, source, file, progress);
+        if (file.bitCount - before != codeBits)
+            throw std::logic_error("WritePackedFile: the codes took other bits than their lengths predict");
+        out.bytes = std::move(file.bytes);
     } else {
         std::int32_t symbolCount = allBytes ? 256 : -1;
         std::int32_t dictSize = -1;

@@ -53,8 +53,6 @@ void WriteCode(BitWriter& writer, const PrefixCoderState& state, const std::arra
 PackedBits EncodeByCodesPacked(const PrefixCoderState& state, std::span<const std::uint8_t> data,
                                const ProgressCallback& progress)
 {
-    const std::array<PackedCode, 256> codes = PackCodeTable(state);
-
     // Reserve what the counted statistics predict when they describe this data; the writer
     // grows the buffer should the guess fall short.
     std::int64_t counted = 0;
@@ -67,19 +65,41 @@ PackedBits EncodeByCodesPacked(const PrefixCoderState& state, std::span<const st
     ReserveMore(packed.bytes, static_cast<std::size_t>(
         (counted == static_cast<std::int64_t>(data.size()) ? predictedBits / 8 : static_cast<std::int64_t>(data.size())) +
         16));
+    AppendCodesPacked(state, data, packed, progress);
+    return packed;
+}
 
-    BitWriter writer(packed);
+void AppendCodesPacked(const PrefixCoderState& state, std::span<const std::uint8_t> data, PackedBits& out,
+                       const ProgressCallback& progress)
+{
+    const std::array<PackedCode, 256> codes = PackCodeTable(state);
+    // The combined codes of every pair of bytes that fit one write together (nearly all):
+    // the code in the high bits, its length in the low six; 0 for a pair that does not fit.
+    std::vector<std::uint64_t> pairs(std::size_t{1} << 16);
+    for (int a = 0; a < 256; ++a) {
+        for (int b = 0; b < 256; ++b) {
+            const PackedCode& first = codes[a];
+            const PackedCode& second = codes[b];
+            if (first.length < 0 || second.length < 0 || first.length + second.length > BitWriter::kMaxWrite ||
+                first.length + second.length == 0)
+                continue;
+            const std::uint64_t value = first.value << second.length | second.value;
+            // Index as the two bytes read in memory order, first byte low.
+            pairs[static_cast<std::size_t>(b) << 8 | static_cast<std::size_t>(a)] =
+                value << 6 | static_cast<std::uint64_t>(first.length + second.length);
+        }
+    }
+
+    BitWriter writer(out);
     ProgressStepper stepper(progress, static_cast<std::int64_t>(data.size()));
     constexpr std::size_t kChunk = 1 << 16;
     for (std::size_t start = 0; start < data.size(); start += kChunk) {
         const std::size_t end = std::min(data.size(), start + kChunk);
         std::size_t i = start;
-        // Two codes at a time when they fit one write together (nearly always).
         for (; i + 2 <= end; i += 2) {
-            const PackedCode& a = codes[data[i]];
-            const PackedCode& b = codes[data[i + 1]];
-            if (a.length >= 0 && b.length >= 0 && a.length + b.length <= BitWriter::kMaxWrite) {
-                writer.Write(a.value << b.length | b.value, a.length + b.length);
+            const std::uint64_t pair = pairs[std::size_t{data[i]} | std::size_t{data[i + 1]} << 8];
+            if (pair != 0) {
+                writer.Write(pair >> 6, static_cast<int>(pair & 63u));
             } else {
                 WriteCode(writer, state, codes, data[i]);
                 WriteCode(writer, state, codes, data[i + 1]);
@@ -91,7 +111,6 @@ PackedBits EncodeByCodesPacked(const PrefixCoderState& state, std::span<const st
     }
     writer.Finish();
     stepper.Finish();
-    return packed;
 }
 
 namespace {

@@ -21,6 +21,11 @@
 PackedBits EncodeByCodesPacked(const PrefixCoderState& state, std::span<const std::uint8_t> data,
                                const ProgressCallback& progress = {});
 
+// The same codes appended to the bits `out` already holds (reserve out.bytes beforehand to
+// spare the copies of growing it): lets a file be built in place behind its header.
+void AppendCodesPacked(const PrefixCoderState& state, std::span<const std::uint8_t> data, PackedBits& out,
+                       const ProgressCallback& progress = {});
+
 // Appends to out one byte per symbol decoded from bits by the tree at root: what DecodeByTree
 // gives for BitString(bits), including DecodeOutcome::StoppedInsideCode with the byte 0 when
 // the data stops inside a code. Reports progress as (bits read, bits.bitCount) about every
