@@ -202,13 +202,17 @@ ReadPackedResult ReadPackedFile(HuffmanState& state, MemoryStream& stream, const
         const PackedBits treeBits = ReadPackedBitBlock(stream);
         state.Prefix.DistinctCount = 0;
         const OwnedTree tree = UnpackTree(state.Prefix, BitString(treeBits));
-        LastBitBlock data(stream);
-        try {
-            result.StoppedInsideCode = DecodeByTreePacked(data.Bits(), tree.get(), restored.bytes, progress) ==
+        // The coded data is decoded where it lies in the file's bytes: it is by far the
+        // largest part of the file, and the decoder never reads past its bit count.
+        std::int32_t count = 0;
+        if (!ReadInt32LE(stream, count))
+            throw CoreError(kDataCutShortMessage);
+        if (count > 0) {
+            if ((std::int64_t{count} + 7) / 8 > stream.Remaining())
+                throw CoreError(kDataCutShortMessage);
+            result.StoppedInsideCode = DecodeByTreePacked(stream.bytes.data() + stream.position, count, tree.get(),
+                                                          restored.bytes, progress) ==
                                        DecodeOutcome::StoppedInsideCode;
-        } catch (...) {
-            data.GiveBack();
-            throw;
         }
     } else {
         const PackedBits symbols = ReadPackedBitBlock(stream);

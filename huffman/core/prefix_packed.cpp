@@ -96,6 +96,26 @@ void AppendCodesPacked(const PrefixCoderState& state, std::span<const std::uint8
     for (std::size_t start = 0; start < data.size(); start += kChunk) {
         const std::size_t end = std::min(data.size(), start + kChunk);
         std::size_t i = start;
+        // Four bytes per write when both pairs fit one write together (short codes), else two.
+        for (; i + 4 <= end; i += 4) {
+            const std::uint64_t first = pairs[std::size_t{data[i]} | std::size_t{data[i + 1]} << 8];
+            const std::uint64_t second = pairs[std::size_t{data[i + 2]} | std::size_t{data[i + 3]} << 8];
+            const int firstLength = static_cast<int>(first & 63u);
+            const int secondLength = static_cast<int>(second & 63u);
+            if (first != 0 && second != 0 && firstLength + secondLength <= BitWriter::kMaxWrite) {
+                writer.Write((first >> 6) << secondLength | second >> 6, firstLength + secondLength);
+                continue;
+            }
+            for (const std::size_t at : {i, i + 2}) {
+                const std::uint64_t pair = at == i ? first : second;
+                if (pair != 0) {
+                    writer.Write(pair >> 6, static_cast<int>(pair & 63u));
+                } else {
+                    WriteCode(writer, state, codes, data[at]);
+                    WriteCode(writer, state, codes, data[at + 1]);
+                }
+            }
+        }
         for (; i + 2 <= end; i += 2) {
             const std::uint64_t pair = pairs[std::size_t{data[i]} | std::size_t{data[i + 1]} << 8];
             if (pair != 0) {
@@ -323,24 +343,30 @@ bool WalkSymbol(const TCodeNode* node, BitReader& reader, ByteSink& sink)
 DecodeOutcome DecodeByTreePacked(const PackedBits& bits, const TCodeNode* root, std::vector<std::uint8_t>& out,
                                  const ProgressCallback& progress)
 {
-    if (bits.bitCount == 0)
+    return DecodeByTreePacked(bits.bytes.data(), bits.bitCount, root, out, progress);
+}
+
+DecodeOutcome DecodeByTreePacked(const std::uint8_t* data, std::int64_t bitCount, const TCodeNode* root,
+                                 std::vector<std::uint8_t>& out, const ProgressCallback& progress)
+{
+    if (bitCount <= 0)
         return DecodeOutcome::Complete;
     if (root == nullptr)
         throw CoreError(kBadPackedTreeMessage);
-    ProgressStepper stepper(progress, bits.bitCount);
+    ProgressStepper stepper(progress, bitCount);
     if (root->IsLeaf()) {
         // A one-symbol tree: every bit is the lone symbol's code.
-        ReserveMore(out, static_cast<std::size_t>(bits.bitCount));
-        out.insert(out.end(), static_cast<std::size_t>(bits.bitCount), root->Symbol);
+        ReserveMore(out, static_cast<std::size_t>(bitCount));
+        out.insert(out.end(), static_cast<std::size_t>(bitCount), root->Symbol);
         stepper.Finish();
         return DecodeOutcome::Complete;
     }
 
-    BitReader reader(bits);
+    BitReader reader(data, bitCount);
     const TCodeNode* resumeAt = root; // where the bit-by-bit walk takes over
     DecodeTables tables;
     const bool tablesBuilt = tables.Build(root);
-    ByteSink sink(out, bits.bitCount / (tablesBuilt ? tables.Shortest() : 8));
+    ByteSink sink(out, bitCount / (tablesBuilt ? tables.Shortest() : 8));
     if (tablesBuilt) {
         // While 64 bits or more remain, take the next 56 bits into a register and look up
         // codes in it as long as it holds a whole lookup's bits; the tail is walked bit by bit.

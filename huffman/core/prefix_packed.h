@@ -34,3 +34,8 @@ void AppendCodesPacked(const PrefixCoderState& state, std::span<const std::uint8
 // leaves; deeper or larger restored trees are walked bit by bit.
 DecodeOutcome DecodeByTreePacked(const PackedBits& bits, const TCodeNode* root, std::vector<std::uint8_t>& out,
                                  const ProgressCallback& progress = {});
+
+// The same for bitCount bits held MSB-first at data, say inside a file's bytes; the bits of
+// the last byte past bitCount are never read.
+DecodeOutcome DecodeByTreePacked(const std::uint8_t* data, std::int64_t bitCount, const TCodeNode* root,
+                                 std::vector<std::uint8_t>& out, const ProgressCallback& progress = {});
