@@ -23,6 +23,8 @@ constexpr std::int32_t kMaxEntries = kLZWLimit;
 // Writes codes as text digits, optionally with dots between them.
 class TextSink {
 public:
+    static constexpr bool kBranchless = false;
+
     explicit TextSink(bool dotted) : dotted_(dotted) {}
 
     void Put(std::uint32_t value, std::int32_t width)
@@ -42,41 +44,71 @@ private:
     bool dotted_;
 };
 
-// Writes codes as packed bits, handing them to the bit writer a few codes at a time.
+// Writes codes as packed bits straight into the output bytes: the pending bits sit in the
+// low bits of a 64-bit accumulator, and every code stores eight bytes, of which only the
+// whole ones are kept (the next store overwrites the rest).
 struct PackedSink {
-    explicit PackedSink(std::size_t inputSize) : writer(bits)
+    static constexpr bool kBranchless = true;
+
+    explicit PackedSink(std::size_t inputSize)
     {
         // Room for 9-bit codes of one byte each and the reset codes among them.
         ReserveLargeBuffer(bits.bytes, inputSize / 8 * 9 + inputSize / 128 + 64);
     }
 
-    // REQUIRES value < 2^width, width <= 31.
+    // Makes room for more bytes and 8 spare ones behind them; returns the bytes.
+    std::uint8_t* Room(std::size_t more)
+    {
+        const std::size_t need = used + more + 8;
+        if (need > bits.bytes.size())
+            bits.bytes.resize(std::max(need, std::min(bits.bytes.capacity(), need * 2)));
+        return bits.bytes.data();
+    }
+
+    // Stores the low pendingBits bits of acc, left-aligned, at out.
+    // REQUIRES pendingBits <= 63, room for 8 bytes at out.
+    static void Store(std::uint8_t* out, std::uint64_t acc, std::uint32_t pendingBits)
+    {
+        // Left-align the pending bits (two shifts, as pendingBits may be 0).
+        std::uint64_t word = (acc << (63 - pendingBits)) << 1;
+#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        word = __builtin_bswap64(word);
+        std::memcpy(out, &word, 8);
+#else
+        for (int k = 0; k < 8; ++k)
+            out[k] = static_cast<std::uint8_t>(word >> (56 - 8 * k));
+#endif
+    }
+
+    // REQUIRES value < 2^width, width <= 31. Stores only once 32 bits are pending.
     void Put(std::uint32_t value, std::int32_t width)
     {
-        if (pendingBits + width > BitWriter::kMaxWrite)
+        acc = acc << width | value;
+        pending += static_cast<std::uint32_t>(width);
+        if (pending >= 32)
             Flush();
-        pending = pending << width | value;
-        pendingBits += width;
     }
 
     void Flush()
     {
-        writer.Write(pending, pendingBits);
-        pending = 0;
-        pendingBits = 0;
+        Store(Room(8) + used, acc, pending);
+        used += pending >> 3;
+        pending &= 7;
     }
 
     PackedBits Take()
     {
+        // The last store leaves the partial byte in place, padded with zeros.
         Flush();
-        writer.Finish();
+        bits.bitCount = static_cast<std::int64_t>(used) * 8 + pending;
+        bits.bytes.resize(used + (pending > 0 ? 1 : 0));
         return std::move(bits);
     }
 
     PackedBits bits;
-    BitWriter writer;
-    std::uint64_t pending = 0; // the last pendingBits bits written, first bit most significant
-    int pendingBits = 0;       // at most kMaxWrite
+    std::uint64_t acc = 0;      // the pending bits in its low bits (above them: anything)
+    std::uint32_t pending = 0;  // below 32 between codes
+    std::size_t used = 0;       // whole bytes written
 };
 
 // The dictionary in the encoder's working form. Entries past the alphabet are keyed by
@@ -332,7 +364,81 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
         // exception.
         std::uint32_t tag = dict.tag_;
         std::int32_t size = dict.size_;
+        constexpr std::int64_t kBranchyStretch = 64 * 1024;
+        // Without branches every byte waits for its lookup, which pays only while the table is
+        // small enough to stay close: for alphabets of up to 128 bytes (text, typically).
+        std::int64_t branchyUntil = shift <= 7 ? 0 : n;
+        constexpr std::int64_t kMeasureStretch = 4096;
+        std::int64_t walked = 0;
+        std::int64_t walkedCodes = 0;
         for (;;) {
+            if constexpr (Sink::kBranchless) {
+                if (i >= branchyUntil) {
+                    // The common steps without a branch on the data: a byte either extends the
+                    // prefix or ends it, and every effect of both is picked by a mask (miss is all
+                    // ones when p + c is no entry). The lookups stay the same, but the end of a
+                    // prefix, as hard to foresee as the data, costs no mispredicted branch. The
+                    // walk stops at the end of a prefix that needs the full step below. Long entries
+                    // (runs of one byte, say) are foreseeable, and there the branches are faster:
+                    // after a stretch with few codes the loop below takes over for a while.
+                    while (i < n) {
+                        const std::int64_t chunkStart = i;
+                        const std::int32_t sizeBefore = size;
+                        const std::int64_t chunkEnd = std::min<std::int64_t>(n, i + 4096);
+                        // At most 31 bits, so 4 bytes, per byte of input.
+                        std::uint8_t* out = sink.Room(static_cast<std::size_t>(chunkEnd - i) * 4);
+                        std::uint64_t acc = sink.acc;
+                        std::uint32_t pending = sink.pending;
+                        std::size_t used = sink.used;
+                        const auto w = static_cast<std::uint32_t>(width);
+                        const std::uint32_t digitMask = mask;
+                        const std::uint32_t look = lookalike;
+                        for (; i < chunkEnd; ++i) {
+                            const std::uint32_t c = in[i];
+                            const auto code = static_cast<std::uint32_t>(codeOfByte[c]);
+                            const std::uint32_t key = static_cast<std::uint32_t>(p) << shift | code;
+                            const std::uint32_t slot = table[key];
+                            const std::uint32_t found = slot - tag;
+                            const std::uint32_t missBit = found >= EncoderDictionary::kGenerationStep;
+                            const std::uint32_t miss = 0u - missBit;
+                            const std::uint32_t digits = static_cast<std::uint32_t>(p) & digitMask;
+                            const std::int64_t shape = (i + 1 - start) << 16 | std::int64_t{in[start]} << 8 | c;
+                            if (missBit & ((size >= rareSize) | (shape == orphanWatch) | (i + 1 >= progressAt) |
+                                           (digits == look)))
+                                break;
+                            acc = acc << (w & miss) | (digits & miss);
+                            pending += w & miss;
+                            PackedSink::Store(out + used, acc, pending);
+                            used += pending >> 3;
+                            pending &= 7;
+                            table[key] = static_cast<std::uint16_t>(((tag + static_cast<std::uint32_t>(size)) & miss) | (slot & ~miss));
+                            keys[size] = p << 8 | static_cast<std::int32_t>(c);
+                            size += static_cast<std::int32_t>(missBit);
+                            const std::int64_t startMask = -static_cast<std::int64_t>(missBit);
+                            start = (i & startMask) | (start & ~startMask);
+                            p = static_cast<std::int32_t>((found & ~miss) | (code & miss));
+                        }
+                        sink.acc = acc;
+                        sink.pending = pending;
+                        sink.used = used;
+                        dict.size_ = size;
+                        // The entries made count the codes (the full steps are left out).
+                        walked += i - chunkStart;
+                        walkedCodes += size - sizeBefore;
+                        if (walked >= kMeasureStretch) {
+                            const bool longEntries = walkedCodes * 4 < walked;
+                            walked = 0;
+                            walkedCodes = 0;
+                            if (longEntries) {
+                                branchyUntil = i + kBranchyStretch;
+                                break;
+                            }
+                        }
+                        if (i < chunkEnd)
+                            break;
+                    }
+                }
+            }
             // The longest entry from start on: extend the prefix while prefix + c is one.
             std::uint32_t key = 0;
             for (; i < n; ++i) {
