@@ -3,6 +3,7 @@
 #include "common/core/core_error.h"
 #include "huffman/app/huffman_file_commands.h"
 #include "common/files/whole_file.h"
+#include "huffman/core/container.h"
 #include "huffman/core/prefix_codes.h"
 #include "huffman/core/prefix_state.h"
 
@@ -143,6 +144,28 @@ int Batch::Decompress(const QCommandLineParser& parser, const QString& file)
     QString target;
     HuffmanBytes bytes;
     bool stoppedInsideCode = false;
+    if (parser.isSet(options_.output) &&
+        (parser.isSet(options_.force) || !QFileInfo::exists(parser.value(options_.output)))) {
+        // Nothing can refuse the target after decoding: the restored bytes go to the file as
+        // they are decoded, never held whole. The file is created with the first bytes (so a
+        // damaged header is reported as before) and only committed once all are written.
+        target = parser.value(options_.output);
+        HuffmanBytes packed = ReadWholeFile(file);
+        MemoryStream stream{std::move(packed), 0};
+        std::optional<FileWriter> writer;
+        const ReadPackedResult read = ReadPackedFileTo(state_, stream, [&](std::span<const std::uint8_t> bytes) {
+            if (!writer)
+                writer.emplace(target);
+            writer->Write(bytes);
+        });
+        if (read.StoppedInsideCode)
+            err_ << QString::fromUtf8(kDecodeErrorMessage) << '\n';
+        if (!writer)
+            writer.emplace(target);
+        writer->Commit();
+        out_ << DecompressedSavedText(QFileInfo(target).fileName()) << '\n';
+        return read.StoppedInsideCode ? kBatchDecodeError : kBatchSuccess;
+    }
     if (parser.isSet(options_.output)) {
         // The stored name is not used: whatever it holds, the bytes go where they are told.
         target = parser.value(options_.output);

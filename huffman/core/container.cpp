@@ -180,7 +180,10 @@ void WritePackedFile(HuffmanState& state, MemoryStream& stream, std::span<const 
     stream.position = 0;
 }
 
-ReadPackedResult ReadPackedFile(HuffmanState& state, MemoryStream& stream, const ProgressCallback& progress)
+namespace {
+
+ReadPackedResult ReadPacked(HuffmanState& state, MemoryStream& stream, const ByteConsumer* deliver,
+                            const ProgressCallback& progress)
 {
     ReadPackedResult result;
     stream.position = 0;
@@ -210,9 +213,11 @@ ReadPackedResult ReadPackedFile(HuffmanState& state, MemoryStream& stream, const
         if (count > 0) {
             if ((std::int64_t{count} + 7) / 8 > stream.Remaining())
                 throw CoreError(kDataCutShortMessage);
-            result.StoppedInsideCode = DecodeByTreePacked(stream.bytes.data() + stream.position, count, tree.get(),
-                                                          restored.bytes, progress) ==
-                                       DecodeOutcome::StoppedInsideCode;
+            const std::uint8_t* data = stream.bytes.data() + stream.position;
+            const DecodeOutcome outcome =
+                deliver ? DecodeByTreePackedTo(data, count, tree.get(), *deliver, progress)
+                        : DecodeByTreePacked(data, count, tree.get(), restored.bytes, progress);
+            result.StoppedInsideCode = outcome == DecodeOutcome::StoppedInsideCode;
         }
     } else {
         const PackedBits symbols = ReadPackedBitBlock(stream);
@@ -227,9 +232,29 @@ ReadPackedResult ReadPackedFile(HuffmanState& state, MemoryStream& stream, const
             codes.GiveBack();
             throw;
         }
+        if (deliver)
+            codes.GiveBack(); // the caller's bytes stay as they were
     }
 
+    if (deliver) {
+        if (!restored.bytes.empty())
+            (*deliver)(restored.bytes);
+        return result;
+    }
     stream.bytes = std::move(restored.bytes);
     stream.position = 0;
     return result;
+}
+
+} // namespace
+
+ReadPackedResult ReadPackedFile(HuffmanState& state, MemoryStream& stream, const ProgressCallback& progress)
+{
+    return ReadPacked(state, stream, nullptr, progress);
+}
+
+ReadPackedResult ReadPackedFileTo(HuffmanState& state, MemoryStream& stream, const ByteConsumer& deliver,
+                                  const ProgressCallback& progress)
+{
+    return ReadPacked(state, stream, &deliver, progress);
 }

@@ -21,6 +21,7 @@
 
 #include "huffman/core/huffman_state.h"
 #include "huffman/core/memory_stream.h"
+#include "huffman/core/prefix_packed.h"
 #include "huffman/core/progress.h"
 
 #include <cstdint>
@@ -75,3 +76,11 @@ struct ReadPackedResult {
 //     DecodeByTreePacked, LZWDecodePacked), among them restored data past 2^31 - 1 bytes.
 // Memory: the packed file, the restored bytes and the coders' tables.
 ReadPackedResult ReadPackedFile(HuffmanState& state, MemoryStream& stream, const ProgressCallback& progress = {});
+
+// ReadPackedFile that hands the restored bytes to deliver, in order and in pieces, instead of
+// putting them into stream.bytes, which stay as they were (the position unspecified). The
+// Huffman and Shannon-Fano data are never held whole; LZW's are delivered in one piece.
+// Throws what ReadPackedFile throws, and what deliver throws; bytes delivered before a
+// failure are the caller's to discard.
+ReadPackedResult ReadPackedFileTo(HuffmanState& state, MemoryStream& stream, const ByteConsumer& deliver,
+                                  const ProgressCallback& progress = {});

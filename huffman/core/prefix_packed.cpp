@@ -281,9 +281,11 @@ private:
 // to, never zero-filled first, and is reserved once for the most symbols the data can hold.
 class ByteSink {
 public:
-    ByteSink(std::vector<std::uint8_t>& out, std::int64_t mostSymbols) : out_(out)
+    ByteSink(std::vector<std::uint8_t>& out, std::int64_t mostSymbols, const ByteConsumer* deliver)
+        : out_(out), deliver_(deliver)
     {
-        ReserveMore(out_, static_cast<std::size_t>(mostSymbols) + 1);
+        ReserveMore(out_, deliver ? kPiece + sizeof buffer_
+                                  : static_cast<std::size_t>(mostSymbols) + 1);
     }
 
     // Room for at least `count` bytes (a few hundred at most) at the returned place;
@@ -303,11 +305,25 @@ public:
     {
         out_.insert(out_.end(), buffer_, buffer_ + used_);
         used_ = 0;
+        if (deliver_ && out_.size() >= kPiece)
+            Deliver();
+    }
+
+    // Hands what `out` holds to the consumer, if any (after the last Flush).
+    void Deliver()
+    {
+        if (deliver_ && !out_.empty()) {
+            (*deliver_)(out_);
+            out_.clear();
+        }
     }
 
 
 private:
+    static constexpr std::size_t kPiece = std::size_t{1} << 20;
+
     std::vector<std::uint8_t>& out_;
+    const ByteConsumer* deliver_;
     std::size_t used_ = 0;
     std::uint8_t buffer_[1 << 14];
 };
@@ -340,6 +356,11 @@ bool WalkSymbol(const TCodeNode* node, BitReader& reader, ByteSink& sink)
 
 } // namespace
 
+namespace {
+DecodeOutcome DecodeInto(const std::uint8_t* data, std::int64_t bitCount, const TCodeNode* root,
+                         std::vector<std::uint8_t>& out, const ByteConsumer* deliver, const ProgressCallback& progress);
+} // namespace
+
 DecodeOutcome DecodeByTreePacked(const PackedBits& bits, const TCodeNode* root, std::vector<std::uint8_t>& out,
                                  const ProgressCallback& progress)
 {
@@ -349,6 +370,21 @@ DecodeOutcome DecodeByTreePacked(const PackedBits& bits, const TCodeNode* root, 
 DecodeOutcome DecodeByTreePacked(const std::uint8_t* data, std::int64_t bitCount, const TCodeNode* root,
                                  std::vector<std::uint8_t>& out, const ProgressCallback& progress)
 {
+    return DecodeInto(data, bitCount, root, out, nullptr, progress);
+}
+
+DecodeOutcome DecodeByTreePackedTo(const std::uint8_t* data, std::int64_t bitCount, const TCodeNode* root,
+                                   const ByteConsumer& deliver, const ProgressCallback& progress)
+{
+    std::vector<std::uint8_t> piece;
+    return DecodeInto(data, bitCount, root, piece, &deliver, progress);
+}
+
+namespace {
+
+DecodeOutcome DecodeInto(const std::uint8_t* data, std::int64_t bitCount, const TCodeNode* root,
+                         std::vector<std::uint8_t>& out, const ByteConsumer* deliver, const ProgressCallback& progress)
+{
     if (bitCount <= 0)
         return DecodeOutcome::Complete;
     if (root == nullptr)
@@ -356,6 +392,15 @@ DecodeOutcome DecodeByTreePacked(const std::uint8_t* data, std::int64_t bitCount
     ProgressStepper stepper(progress, bitCount);
     if (root->IsLeaf()) {
         // A one-symbol tree: every bit is the lone symbol's code.
+        if (deliver) {
+            const std::vector<std::uint8_t> piece(static_cast<std::size_t>(std::min<std::int64_t>(bitCount, 1 << 20)),
+                                                  root->Symbol);
+            for (std::int64_t left = bitCount; left > 0; left -= static_cast<std::int64_t>(piece.size()))
+                (*deliver)(std::span(piece).first(static_cast<std::size_t>(
+                    std::min<std::int64_t>(left, static_cast<std::int64_t>(piece.size())))));
+            stepper.Finish();
+            return DecodeOutcome::Complete;
+        }
         ReserveMore(out, static_cast<std::size_t>(bitCount));
         out.insert(out.end(), static_cast<std::size_t>(bitCount), root->Symbol);
         stepper.Finish();
@@ -366,7 +411,7 @@ DecodeOutcome DecodeByTreePacked(const std::uint8_t* data, std::int64_t bitCount
     const TCodeNode* resumeAt = root; // where the bit-by-bit walk takes over
     DecodeTables tables;
     const bool tablesBuilt = tables.Build(root);
-    ByteSink sink(out, bitCount / (tablesBuilt ? tables.Shortest() : 8));
+    ByteSink sink(out, bitCount / (tablesBuilt ? tables.Shortest() : 8), deliver);
     if (tablesBuilt) {
         // While 64 bits or more remain, take the next 56 bits into a register and look up
         // codes in it as long as it holds a whole lookup's bits; the tail is walked bit by bit.
@@ -431,6 +476,9 @@ DecodeOutcome DecodeByTreePacked(const std::uint8_t* data, std::int64_t bitCount
         }
     }
     sink.Flush();
+    sink.Deliver();
     stepper.Finish();
     return outcome;
 }
+
+} // namespace

@@ -11,6 +11,7 @@
 #include "huffman/core/progress.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -39,3 +40,11 @@ DecodeOutcome DecodeByTreePacked(const PackedBits& bits, const TCodeNode* root, 
 // the last byte past bitCount are never read.
 DecodeOutcome DecodeByTreePacked(const std::uint8_t* data, std::int64_t bitCount, const TCodeNode* root,
                                  std::vector<std::uint8_t>& out, const ProgressCallback& progress = {});
+
+// Takes restored bytes piece by piece, in order.
+using ByteConsumer = std::function<void(std::span<const std::uint8_t>)>;
+
+// The same decoding with the bytes handed to deliver in pieces of about a MiB instead of
+// gathered in one buffer: a caller writing them to a file needs no room for all of them.
+DecodeOutcome DecodeByTreePackedTo(const std::uint8_t* data, std::int64_t bitCount, const TCodeNode* root,
+                                   const ByteConsumer& deliver, const ProgressCallback& progress = {});

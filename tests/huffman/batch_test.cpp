@@ -188,11 +188,15 @@ TEST_F(BatchTest, DamagedFilesFailAndWriteNothing)
     };
     for (const Case& c : cases) {
         Write("bad.huf", c.file);
-        const BatchRun run = Huffman({"decompress", Path("bad.huf")});
-        EXPECT_EQ(run.status, kBatchFailed) << c.what;
-        EXPECT_EQ(run.err, c.message + '\n') << c.what;
-        EXPECT_TRUE(run.out.isEmpty()) << c.what;
-        EXPECT_EQ(Files(), QStringList({"bad.huf"})) << c.what;
+        // Beside the file, and to a named file (written as decoding goes when forced).
+        for (const QStringList& options : {QStringList{}, QStringList{"-o", Path("named")},
+                                           QStringList{"--force", "-o", Path("named")}}) {
+            const BatchRun run = Huffman(QStringList{"decompress", Path("bad.huf")} + options);
+            EXPECT_EQ(run.status, kBatchFailed) << c.what;
+            EXPECT_EQ(run.err, c.message + '\n') << c.what;
+            EXPECT_TRUE(run.out.isEmpty()) << c.what;
+            EXPECT_EQ(Files(), QStringList({"bad.huf"})) << c.what;
+        }
     }
 }
 
@@ -255,6 +259,12 @@ TEST_F(BatchTest, DataEndingInsideACodeIsSavedAndFlagged)
     EXPECT_EQ(run.err, QStringLiteral("Ошибка!\n"));
     EXPECT_EQ(run.out, QStringLiteral("Распакованный файл успешно сохранён под именем \"cut.txt\".\n"));
     EXPECT_EQ(Read("cut.txt"), Bytes({'a', 'b', 0}));
+
+    const BatchRun named = Huffman({"decompress", "--force", Path("cut.huf"), "-o", Path("named")});
+    EXPECT_EQ(named.status, kBatchDecodeError);
+    EXPECT_EQ(named.err, QStringLiteral("Ошибка!\n"));
+    EXPECT_EQ(named.out, QStringLiteral("Распакованный файл успешно сохранён под именем \"named\".\n"));
+    EXPECT_EQ(Read("named"), Bytes({'a', 'b', 0}));
 }
 
 TEST_F(BatchTest, AnalysesUnderTheUsersLocale)

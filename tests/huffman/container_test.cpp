@@ -67,6 +67,19 @@ Unpacked Unpack(const Bytes& file)
     Unpacked u;
     u.result = ReadPackedFile(state, stream);
     u.bytes = stream.bytes;
+
+    // Delivered in pieces, the same bytes and outcome, the caller's bytes untouched.
+    HuffmanState pieceState;
+    MemoryStream pieceStream{file, 0};
+    Bytes delivered;
+    const ReadPackedResult pieces = ReadPackedFileTo(pieceState, pieceStream, [&](std::span<const std::uint8_t> bytes) {
+        EXPECT_FALSE(bytes.empty());
+        delivered.insert(delivered.end(), bytes.begin(), bytes.end());
+    });
+    EXPECT_EQ(delivered, u.bytes);
+    EXPECT_EQ(pieces.StoppedInsideCode, u.result.StoppedInsideCode);
+    EXPECT_EQ(pieces.StoredName, u.result.StoredName);
+    EXPECT_EQ(pieceStream.bytes, file);
     return u;
 }
 
@@ -76,12 +89,22 @@ std::string ReadError(const Bytes& file)
 {
     HuffmanState state;
     MemoryStream stream{file, 0};
+    std::string piecesMessage;
+    try {
+        HuffmanState pieceState;
+        MemoryStream pieceStream{file, 0};
+        ReadPackedFileTo(pieceState, pieceStream, [](std::span<const std::uint8_t>) {});
+    } catch (const CoreError& e) {
+        piecesMessage = e.what();
+    }
     try {
         ReadPackedFile(state, stream);
     } catch (const CoreError& e) {
         EXPECT_EQ(stream.bytes, file) << "a refused file changed the caller's bytes";
+        EXPECT_EQ(piecesMessage, e.what());
         return e.what();
     }
+    EXPECT_EQ(piecesMessage, "");
     return {};
 }
 
@@ -189,6 +212,9 @@ TEST(PackedFile, RoundTripsByEveryMethodAndMatchesTheTextForms)
         {"words: many LZW resets", WordData(60000, 4)},
         {"CR LF and Cyrillic", BytesOf("строка\r\nвторая строка\r\n")},
         {"skewed", Concat({Bytes(10000, 'a'), RandomData(300, 256, 5), Bytes(77, 'q')})},
+        // Restored bytes are delivered in pieces of about a MiB.
+        {"over two MiB, one value", Bytes((5u << 19) + 3, 'r')},
+        {"over two MiB, 20 values", RandomData((5u << 19) + 5, 20, 6)},
     };
     for (const Case& c : cases) {
         for (const std::uint8_t method : kMethods) {
