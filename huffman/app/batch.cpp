@@ -1,6 +1,7 @@
 #include "huffman/app/batch.h"
 
 #include "common/core/core_error.h"
+#include "common/text/stored_name.h"
 #include "huffman/app/huffman_file_commands.h"
 #include "common/files/whole_file.h"
 #include "huffman/core/container.h"
@@ -131,6 +132,24 @@ int Batch::Compress(const QCommandLineParser& parser, const QString& file)
     if (!parser.isSet(options_.force) && QFileInfo::exists(target)) {
         err_ << CompressedNameTakenText(target) << '\n';
         return kBatchFailed;
+    }
+    if (method == kMethodHuffman || method == kMethodShannonFano) {
+        // The packed file goes to disk as it is coded, never held whole; the file is created
+        // with its first bytes, after every refusal, and committed once all are written.
+        const HuffmanBytes source = ReadWholeFile(file);
+        const std::vector<std::uint8_t> name = StoredNameBytes(QFileInfo(file).fileName());
+        BuildCodes(state_.Prefix, source, method);
+        state_.Prefix.CurrentMethod = method;
+        std::optional<FileWriter> writer;
+        const std::int64_t packedSize =
+            WritePackedFileTo(state_, source, name, [&](std::span<const std::uint8_t> bytes) {
+                if (!writer)
+                    writer.emplace(target);
+                writer->Write(bytes);
+            });
+        writer->Commit();
+        out_ << CompressedSavedText(target, static_cast<std::int64_t>(source.size()), packedSize, u"\n") << '\n';
+        return kBatchSuccess;
     }
     HuffmanCompressJob job = CompressFileForSaving(state_, file, method, allBytes);
     SaveWholeFile(target, job.packed);

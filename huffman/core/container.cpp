@@ -180,6 +180,52 @@ void WritePackedFile(HuffmanState& state, MemoryStream& stream, std::span<const 
     stream.position = 0;
 }
 
+std::int64_t WritePackedFileTo(HuffmanState& state, std::span<const std::uint8_t> source,
+                               std::span<const std::uint8_t> name, const ByteConsumer& deliver)
+{
+    if (!IsStorableName(name))
+        throw CoreError(kNameNotStorableMessage);
+    if (static_cast<std::int64_t>(source.size()) > kMaxSize)
+        throw CoreError(kDataTooLargeMessage);
+    PrefixCoderState& prefix = state.Prefix;
+    CheckCountsDescribe(prefix, source);
+    const std::int64_t codeBits = PredictedCodeBits(prefix);
+    if (codeBits > kMaxSize)
+        throw CoreError(kBlockTooLongMessage);
+
+    MemoryStream head;
+    WriteHeader(head, kPrefixMagic, name);
+    WriteBitBlock(head, PackTree(prefix.NodeList[0]));
+    WriteInt32LE(head, static_cast<std::int32_t>(codeBits));
+    PackedBits piece;
+    piece.bytes = std::move(head.bytes);
+    piece.bitCount = static_cast<std::int64_t>(piece.bytes.size()) * 8;
+
+    // Each step codes a part of the source behind what is pending and hands on the whole
+    // bytes, keeping a last partial byte for the next codes to continue.
+    constexpr std::size_t kStep = std::size_t{8} << 20;
+    std::int64_t written = 0;
+    std::int64_t coded = 0;
+    for (std::size_t start = 0; start < source.size(); start += kStep) {
+        const std::int64_t before = piece.bitCount;
+        AppendCodesPacked(prefix, source.subspan(start, std::min(kStep, source.size() - start)), piece);
+        coded += piece.bitCount - before;
+        const auto whole = static_cast<std::size_t>(piece.bitCount / 8);
+        if (whole != 0)
+            deliver(std::span<const std::uint8_t>(piece.bytes).first(whole));
+        written += static_cast<std::int64_t>(whole);
+        piece.bytes.erase(piece.bytes.begin(), piece.bytes.begin() + static_cast<std::ptrdiff_t>(whole));
+        piece.bitCount -= static_cast<std::int64_t>(whole) * 8;
+    }
+    if (coded != codeBits)
+        throw std::logic_error("WritePackedFileTo: the codes took other bits than their lengths predict");
+    if (!piece.bytes.empty()) {
+        deliver(piece.bytes);
+        written += static_cast<std::int64_t>(piece.bytes.size());
+    }
+    return written;
+}
+
 namespace {
 
 ReadPackedResult ReadPacked(HuffmanState& state, MemoryStream& stream, const ByteConsumer* deliver,

@@ -52,6 +52,13 @@ enum class PackedKind {
 void WritePackedFile(HuffmanState& state, MemoryStream& stream, std::span<const std::uint8_t> name,
                      std::uint8_t method, bool allBytes = false, const ProgressCallback& progress = {});
 
+// WritePackedFile for Huffman and Shannon-Fano (method kMethodHuffman or kMethodShannonFano)
+// that hands the packed file of source to deliver in order, in pieces of a few MiB, instead
+// of building it whole; the same bytes, requirements and refusals (all before the first
+// piece). Returns the packed file's size.
+std::int64_t WritePackedFileTo(HuffmanState& state, std::span<const std::uint8_t> source,
+                               std::span<const std::uint8_t> name, const ByteConsumer& deliver);
+
 struct ReadPackedResult {
     PackedKind Kind = PackedKind::Prefix;
     // The stored name as it stands in the file: any bytes but 0, possibly empty or holding

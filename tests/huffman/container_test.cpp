@@ -52,6 +52,18 @@ Bytes Pack(const Bytes& data, std::uint8_t method, bool allBytes = false, std::s
         BuildCodes(state.Prefix, stream.bytes, method);
     WritePackedFile(state, stream, BytesOf(name), method, allBytes);
     EXPECT_EQ(stream.position, 0);
+    if (method != kMethodLZW) {
+        // Handed on in pieces: the very same file, none of the pieces empty.
+        HuffmanState pieceState;
+        BuildCodes(pieceState.Prefix, data, method);
+        Bytes delivered;
+        const std::int64_t size = WritePackedFileTo(pieceState, data, BytesOf(name), [&](std::span<const std::uint8_t> bytes) {
+            EXPECT_FALSE(bytes.empty());
+            delivered.insert(delivered.end(), bytes.begin(), bytes.end());
+        });
+        EXPECT_EQ(delivered, stream.bytes);
+        EXPECT_EQ(size, static_cast<std::int64_t>(delivered.size()));
+    }
     return stream.bytes;
 }
 
@@ -215,6 +227,8 @@ TEST(PackedFile, RoundTripsByEveryMethodAndMatchesTheTextForms)
         // Restored bytes are delivered in pieces of about a MiB.
         {"over two MiB, one value", Bytes((5u << 19) + 3, 'r')},
         {"over two MiB, 20 values", RandomData((5u << 19) + 5, 20, 6)},
+        // The packed file is handed on in steps of 8 MiB of source.
+        {"over 16 MiB, 3 values", RandomData((33u << 19) + 7, 3, 7)},
     };
     for (const Case& c : cases) {
         for (const std::uint8_t method : kMethods) {
