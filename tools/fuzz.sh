@@ -2,6 +2,7 @@
 # Builds the libFuzzer targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer) in
 # build-fuzz/ and runs each for a while, one after another.
 # Usage: tools/fuzz.sh [SECONDS_PER_TARGET [TARGET...]]   (default 60 seconds, every target)
+# FUZZ_FLAGS adds libFuzzer options, e.g. FUZZ_FLAGS=-len_control=0 to try long inputs at once.
 #
 # Each run starts from the seeds in fuzz/corpus/<target>/ plus what earlier runs on this
 # machine found (build-fuzz/corpus/<target>/, not kept in the repository). A crash, leak,
@@ -18,7 +19,7 @@ out=$root/fuzz-out
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_CXX_COMPILER=clang++ \
     -DZQ_BUILD_FUZZERS=ON -DZQ_BUILD_TESTS=OFF -DZQ_BUILD_BENCH=OFF >/dev/null
 fi
 cmake --build "$build" --target fuzzers --parallel "$(nproc)"
@@ -30,7 +31,6 @@ if [ ${#targets[@]} -eq 0 ]; then
   done
 fi
 
-# Inputs past 64 KiB add time, not new paths: every format here is read front to back.
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 failed=()
@@ -41,9 +41,12 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus" "$out/$target"
   log=$out/$target/last-run.log
   status=0
+  # Every input must finish well under a second and stay within what its size justifies:
+  # 2 s is a hang, one allocation past 512 MiB or 2 GiB in all is out of memory. Inputs past
+  # 64 KiB add time, not new paths: every format here is read front to back.
   "$exe" "$corpus" "$root/fuzz/corpus/$target" \
     -max_total_time="$seconds" -timeout=2 -rss_limit_mb=2048 -malloc_limit_mb=512 \
-    -max_len=65536 -print_final_stats=1 -artifact_prefix="$out/$target/" >"$log" 2>&1 || status=$?
+    -max_len=65536 -print_final_stats=1 -artifact_prefix="$out/$target/" ${FUZZ_FLAGS:-} >"$log" 2>&1 || status=$?
   # The last status line: "#N  DONE  cov: C ft: F corp: ... exec/s: E ..."
   line=$(grep -E '^#[0-9]+' "$log" | tail -n 1 || true)
   execs=$(sed -nE 's/^#([0-9]+).*/\1/p' <<<"$line")
