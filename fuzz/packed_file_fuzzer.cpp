@@ -1,8 +1,8 @@
-// ReadPackedFile on any bytes, against the same file read field by field with the text forms
-// of the coders (on small inputs); what it accepted is written again by WritePackedFile and
+// ReadPackedFile on any bytes, against the streaming ReadPackedFileTo and against the same file
+// read field by field with the text forms of the coders (on small inputs); what it accepted is written again by WritePackedFile and
 // read back; and the input taken as a source file goes through WritePackedFile and
 // ReadPackedFile by one of the four methods (Huffman, Shannon-Fano, LZW with the bytes present
-// or with all 256).
+// or with all 256), the streaming WritePackedFileTo giving the same file.
 //
 // Input: the packed file.
 #include "fuzz/fuzz_support.h"
@@ -85,9 +85,31 @@ Outcome Read(const std::vector<std::uint8_t>& file, PackedKind* kind = nullptr)
     r.error = CoreErrorOf([&] { result = ReadPackedFile(state, stream); });
     if (!r.error.empty()) {
         FUZZ_CHECK(stream.bytes == file);  // a refused file leaves the stream's bytes alone
+        HuffmanState streamingState;
+        MemoryStream again{file, 0};
+        const std::string streamedError =
+            CoreErrorOf([&] { ReadPackedFileTo(streamingState, again, [](std::span<const std::uint8_t>) {}); });
+        FUZZ_CHECK(streamedError == r.error);
         return r;
     }
     FUZZ_CHECK(stream.position == 0);
+
+    // The streaming reader hands over the same bytes in pieces and leaves the file alone.
+    HuffmanState streamingState;
+    MemoryStream file2{file, 0};
+    std::vector<std::uint8_t> delivered;
+    ReadPackedResult streamed;
+    const std::string streamedError = CoreErrorOf([&] {
+        streamed = ReadPackedFileTo(streamingState, file2, [&](std::span<const std::uint8_t> piece) {
+            delivered.insert(delivered.end(), piece.begin(), piece.end());
+        });
+    });
+    FUZZ_CHECK(streamedError.empty());
+    FUZZ_CHECK(file2.bytes == file);
+    FUZZ_CHECK(delivered == stream.bytes);
+    FUZZ_CHECK(streamed.StoredName == result.StoredName && streamed.Kind == result.Kind &&
+               streamed.StoppedInsideCode == result.StoppedInsideCode);
+
     r.bytes = std::move(stream.bytes);
     r.name = std::move(result.StoredName);
     r.stoppedInsideCode = result.StoppedInsideCode;
@@ -106,6 +128,15 @@ void CheckWriteRead(const std::vector<std::uint8_t>& source, std::span<const std
     if (method != kMethodLZW)
         BuildCodes(state.Prefix, std::span<const std::uint8_t>(source), method);
     WritePackedFile(state, stream, name, method, allBytes);
+    if (method != kMethodLZW) {
+        // The streaming writer gives the same file.
+        std::vector<std::uint8_t> pieces;
+        const std::int64_t written = WritePackedFileTo(state, source, name, [&](std::span<const std::uint8_t> piece) {
+            pieces.insert(pieces.end(), piece.begin(), piece.end());
+        });
+        FUZZ_CHECK(pieces == stream.bytes);
+        FUZZ_CHECK(written == static_cast<std::int64_t>(pieces.size()));
+    }
     PackedKind kind{};
     const Outcome back = Read(stream.bytes, &kind);
     FUZZ_CHECK(back.error.empty());
