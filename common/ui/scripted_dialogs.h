@@ -28,7 +28,7 @@ struct DialogCall {
     DialogKind kind;
     QString title;         // the file dialog's title; empty for message boxes
     QString text;          // the message; for file dialogs the answer given
-    FileDialogSpec spec;   // file dialogs only
+    FileDialogOptions options;   // file dialogs only
 };
 
 class ScriptedDialogs final : public UserDialogs {
@@ -63,8 +63,8 @@ public:
         qWarning().noquote() << "ScriptedDialogs:" << what;
     };
 
-    QString openFileName(QWidget*, const FileDialogSpec& spec) override { return fileDialog(DialogKind::OpenFile, spec); }
-    QString saveFileName(QWidget*, const FileDialogSpec& spec) override { return fileDialog(DialogKind::SaveFile, spec); }
+    QString openFileName(QWidget*, const FileDialogOptions& options) override { return fileDialog(DialogKind::OpenFile, options); }
+    QString saveFileName(QWidget*, const FileDialogOptions& options) override { return fileDialog(DialogKind::SaveFile, options); }
     void warning(QWidget*, const QString& text) override { message(DialogKind::Warning, text); }
     void information(QWidget*, const QString& text) override { message(DialogKind::Information, text); }
     void error(QWidget*, const QString& text) override { message(DialogKind::Error, text); }
@@ -78,7 +78,7 @@ private:
 
     static bool isFileDialog(DialogKind kind) { return kind == DialogKind::OpenFile || kind == DialogKind::SaveFile; }
 
-    QString fileDialog(DialogKind kind, const FileDialogSpec& spec)
+    QString fileDialog(DialogKind kind, const FileDialogOptions& options)
     {
         QString answer;
         if (!replies_.empty() && replies_.front().kind == kind) {
@@ -87,12 +87,12 @@ private:
         } else {
             const QString what = QStringLiteral("unexpected %1 dialog \"%2\"")
                                      .arg(kind == DialogKind::OpenFile ? QStringLiteral("open") : QStringLiteral("save"),
-                                          spec.title);
+                                          options.title);
             unexpected_ << what;
             if (onUnexpected)
                 onUnexpected(what);
         }
-        calls_.push_back({kind, spec.title, answer, spec});
+        calls_.push_back({kind, options.title, answer, options});
         return answer;
     }
 

@@ -51,15 +51,15 @@ bool AskYesNo(QWidget* parent, const QString& title, const QString& text)
 }
 
 // Runs Qt's dialog once; returns the chosen path or an empty string.
-QString RunFileDialog(QWidget* parent, const FileDialogSpec& spec, bool save)
+QString RunFileDialog(QWidget* parent, const FileDialogOptions& options, bool save)
 {
-    QFileDialog dialog(parent, spec.title, spec.folder);
+    QFileDialog dialog(parent, options.title, options.folder);
     // The widget-based dialog behaves the same everywhere and takes Russian labels; the
     // overwrite question is asked by saveFileName, in Russian.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(!save && spec.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setFileMode(!save && options.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Папка:"));
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Имя файла:"));
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Тип файлов:"));
@@ -67,16 +67,16 @@ QString RunFileDialog(QWidget* parent, const FileDialogSpec& spec, bool save)
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Отмена"));
 
     QStringList nameFilters;
-    for (const FileDialogFilter& filter : spec.filters)
+    for (const FileDialogFilter& filter : options.filters)
         nameFilters << QtNameFilter(filter);
     if (!nameFilters.isEmpty()) {
         dialog.setNameFilters(nameFilters);
-        dialog.selectNameFilter(nameFilters.value(spec.selectedFilter, nameFilters.first()));
+        dialog.selectNameFilter(nameFilters.value(options.selectedFilter, nameFilters.first()));
     }
-    if (!spec.defaultSuffix.isEmpty())
-        dialog.setDefaultSuffix(spec.defaultSuffix);
-    if (!spec.fileName.isEmpty())
-        dialog.selectFile(spec.fileName);
+    if (!options.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(options.defaultSuffix);
+    if (!options.fileName.isEmpty())
+        dialog.selectFile(options.fileName);
 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
@@ -110,14 +110,14 @@ QString DefaultDialogFolder()
     return QDir::homePath();
 }
 
-QString QtUserDialogs::openFileName(QWidget* parent, const FileDialogSpec& spec)
+QString QtUserDialogs::openFileName(QWidget* parent, const FileDialogOptions& options)
 {
-    return RunFileDialog(parent, spec, false);
+    return RunFileDialog(parent, options, false);
 }
 
-QString QtUserDialogs::saveFileName(QWidget* parent, const FileDialogSpec& spec)
+QString QtUserDialogs::saveFileName(QWidget* parent, const FileDialogOptions& options)
 {
-    FileDialogSpec next = spec;
+    FileDialogOptions next = options;
     for (;;) {
         const QString name = RunFileDialog(parent, next, true);
         if (name.isEmpty())
@@ -127,13 +127,13 @@ QString QtUserDialogs::saveFileName(QWidget* parent, const FileDialogSpec& spec)
         // A refused choice opens the dialog again where the user left it.
         next.folder = info.absolutePath();
         next.fileName = info.fileName();
-        if (info.exists() && spec.refuseReadOnly && !info.isWritable()) {
-            ShowBox(parent, QMessageBox::Warning, spec.title,
+        if (info.exists() && options.refuseReadOnly && !info.isWritable()) {
+            ShowBox(parent, QMessageBox::Warning, options.title,
                     QStringLiteral("Файл %1 доступен только для чтения.\nВыберите другое имя.").arg(quoted));
             continue;
         }
-        if (info.exists() && spec.overwritePrompt
-            && !AskYesNo(parent, spec.title, QStringLiteral("Файл %1 уже существует.\nЗаменить его?").arg(quoted)))
+        if (info.exists() && options.overwritePrompt
+            && !AskYesNo(parent, options.title, QStringLiteral("Файл %1 уже существует.\nЗаменить его?").arg(quoted)))
             continue;
         return name;
     }

@@ -16,7 +16,7 @@ struct FileDialogFilter {
 };
 
 // Everything a file dialog shows and enforces.
-struct FileDialogSpec {
+struct FileDialogOptions {
     QString title;
     QList<FileDialogFilter> filters;  // empty: every file is shown
     int selectedFilter = 0;           // index into filters of the entry selected at start
@@ -33,10 +33,10 @@ public:
     virtual ~UserDialogs() = default;
 
     // The chosen file's absolute path, or an empty string when the user cancels.
-    virtual QString openFileName(QWidget* parent, const FileDialogSpec& spec) = 0;
+    virtual QString openFileName(QWidget* parent, const FileDialogOptions& options) = 0;
     // The chosen file's absolute path, or an empty string when the user cancels. With
     // overwritePrompt set, a returned existing file is one the user agreed to replace.
-    virtual QString saveFileName(QWidget* parent, const FileDialogSpec& spec) = 0;
+    virtual QString saveFileName(QWidget* parent, const FileDialogOptions& options) = 0;
 
     // Message boxes with one OK button; they return when the user has closed them. Lines of a
     // longer text may be joined by "\n" or by "\r\n".
@@ -51,8 +51,8 @@ public:
 // overwrite question, and QMessageBox. Texts are shown as plain text, never as markup.
 class QtUserDialogs final : public UserDialogs {
 public:
-    QString openFileName(QWidget* parent, const FileDialogSpec& spec) override;
-    QString saveFileName(QWidget* parent, const FileDialogSpec& spec) override;
+    QString openFileName(QWidget* parent, const FileDialogOptions& options) override;
+    QString saveFileName(QWidget* parent, const FileDialogOptions& options) override;
     void warning(QWidget* parent, const QString& text) override;
     void information(QWidget* parent, const QString& text) override;
     void error(QWidget* parent, const QString& text) override;

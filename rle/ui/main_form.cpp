@@ -61,7 +61,7 @@ void TMainForm::ConnectHandlers()
 void TMainForm::FormCreate()
 {
     StartFolder = DefaultDialogFolder();
-    for (FileDialogSpec* dialog : {&OpenDialog1, &OpenDialog2, &SaveDialog1, &SaveDialog2})
+    for (FileDialogOptions* dialog : {&OpenDialog1, &OpenDialog2, &SaveDialog1, &SaveDialog2})
         dialog->folder = StartFolder;
 
     const QString version = QStringLiteral(ZQ_VERSION);

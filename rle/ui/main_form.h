@@ -83,10 +83,10 @@ public:
     // The file dialogs: what each shows and enforces. Their folders start at StartFolder;
     // an open dialog then opens where its last file was chosen, a save dialog in the
     // folder of the file being saved. SaveDialog2 proposes the name last chosen in it.
-    FileDialogSpec OpenDialog1;  // a file to pack
-    FileDialogSpec OpenDialog2;  // a packed file to unpack
-    FileDialogSpec SaveDialog1;  // another name for the packed file when its name is taken
-    FileDialogSpec SaveDialog2;  // another name for the unpacked file when its name is taken
+    FileDialogOptions OpenDialog1;  // a file to pack
+    FileDialogOptions OpenDialog2;  // a packed file to unpack
+    FileDialogOptions SaveDialog1;  // another name for the packed file when its name is taken
+    FileDialogOptions SaveDialog2;  // another name for the unpacked file when its name is taken
 
     // The help window, shown modally over this window. The program creates it right after
     // this window (with this window as its parent); HelpBtnClick creates it if nobody did.

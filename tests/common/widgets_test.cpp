@@ -485,9 +485,9 @@ TEST(ScriptedDialogsTest, AnswersInOrderAndRecordsEveryCall)
     ScriptedDialogs dialogs;
     dialogs.expectOpenFile(QStringLiteral("/tmp/a.txt"));
     dialogs.expectSaveFile(QString());  // cancel
-    FileDialogSpec open;
+    FileDialogOptions open;
     open.title = QStringLiteral("Открыть файл для упаковки");
-    FileDialogSpec save;
+    FileDialogOptions save;
     save.title = QStringLiteral("Сохранить упакованный файл");
     EXPECT_EQ(dialogs.openFileName(nullptr, open), "/tmp/a.txt");
     dialogs.warning(nullptr, QStringLiteral("Файл занят"));
@@ -498,7 +498,7 @@ TEST(ScriptedDialogsTest, AnswersInOrderAndRecordsEveryCall)
 
     ASSERT_EQ(dialogs.calls().size(), 6u);
     EXPECT_EQ(dialogs.calls()[0].kind, DialogKind::OpenFile);
-    EXPECT_EQ(dialogs.calls()[0].spec.title, open.title);
+    EXPECT_EQ(dialogs.calls()[0].options.title, open.title);
     EXPECT_EQ(dialogs.calls()[2].kind, DialogKind::SaveFile);
     EXPECT_EQ(dialogs.texts(DialogKind::OpenFile), QStringList{open.title});
     EXPECT_EQ(dialogs.texts(DialogKind::Warning), QStringList{"Файл занят"});
@@ -514,14 +514,14 @@ TEST(ScriptedDialogsTest, UnexpectedFileDialogIsReportedAndCancelled)
     ScriptedDialogs dialogs;
     QStringList reported;
     dialogs.onUnexpected = [&](const QString& what) { reported << what; };
-    FileDialogSpec spec;
-    spec.title = QStringLiteral("Сохранить распакованный файл");
-    EXPECT_EQ(dialogs.saveFileName(nullptr, spec), QString());  // nothing queued
+    FileDialogOptions options;
+    options.title = QStringLiteral("Сохранить распакованный файл");
+    EXPECT_EQ(dialogs.saveFileName(nullptr, options), QString());  // nothing queued
     dialogs.expectOpenFile(QStringLiteral("/tmp/x"));
-    EXPECT_EQ(dialogs.saveFileName(nullptr, spec), QString());  // wrong kind queued
+    EXPECT_EQ(dialogs.saveFileName(nullptr, options), QString());  // wrong kind queued
     EXPECT_EQ(dialogs.unexpected().size(), 2);
     EXPECT_EQ(reported, dialogs.unexpected());
-    EXPECT_TRUE(reported.first().contains(spec.title));
+    EXPECT_TRUE(reported.first().contains(options.title));
     EXPECT_EQ(dialogs.pendingReplies(), 1);
 }
 
@@ -623,12 +623,12 @@ TEST(QtUserDialogsTest, SaveDialogAsksInRussianBeforeAnExistingFileIsChosen)
         QFile file(existing);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    FileDialogSpec spec;
-    spec.title = QStringLiteral("Сохранить упакованный файл");
-    spec.filters = {{"RLE-файлы (*.rle)", "*.rle"}, {"Все файлы (*.*)", "*.*"}};
-    spec.defaultSuffix = QStringLiteral("rle");
-    spec.folder = dir.path();
-    spec.overwritePrompt = true;
+    FileDialogOptions options;
+    options.title = QStringLiteral("Сохранить упакованный файл");
+    options.filters = {{"RLE-файлы (*.rle)", "*.rle"}, {"Все файлы (*.*)", "*.*"}};
+    options.defaultSuffix = QStringLiteral("rle");
+    options.folder = dir.path();
+    options.overwritePrompt = true;
     QtUserDialogs dialogs;
 
     struct Answer {
@@ -664,9 +664,9 @@ TEST(QtUserDialogsTest, SaveDialogAsksInRussianBeforeAnExistingFileIsChosen)
             });
             static_cast<QDialog*>(fileDialog)->accept();  // as the Save button does
         });
-        EXPECT_EQ(dialogs.saveFileName(nullptr, spec), answer.returned);
+        EXPECT_EQ(dialogs.saveFileName(nullptr, options), answer.returned);
         ASSERT_GE(seen.size(), 2);
-        EXPECT_EQ(seen[0], spec.title);
+        EXPECT_EQ(seen[0], options.title);
         EXPECT_EQ(seen[1], QStringLiteral("Файл \"%1\" уже существует.\nЗаменить его?")
                                .arg(QDir::toNativeSeparators(existing)));
         if (answer.button == QStringLiteral("Нет")) {

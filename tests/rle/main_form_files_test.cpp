@@ -125,15 +125,15 @@ public:
     std::function<void()> whileFileDialogOpen;
     int messagesUnderWaitCursor = 0;
 
-    QString openFileName(QWidget* parent, const FileDialogSpec& spec) override
+    QString openFileName(QWidget* parent, const FileDialogOptions& options) override
     {
         fileDialogOpen();
-        return script.openFileName(parent, spec);
+        return script.openFileName(parent, options);
     }
-    QString saveFileName(QWidget* parent, const FileDialogSpec& spec) override
+    QString saveFileName(QWidget* parent, const FileDialogOptions& options) override
     {
         fileDialogOpen();
-        return script.saveFileName(parent, spec);
+        return script.saveFileName(parent, options);
     }
     void warning(QWidget* parent, const QString& text) override
     {
@@ -242,12 +242,12 @@ protected:
     }
 
     // The file dialog specs of the calls so far, in order.
-    std::vector<FileDialogSpec> fileDialogSpecs() const
+    std::vector<FileDialogOptions> fileDialogSpecs() const
     {
-        std::vector<FileDialogSpec> specs;
+        std::vector<FileDialogOptions> specs;
         for (const DialogCall& call : dialogs_.script.calls())
             if (call.kind == DialogKind::OpenFile || call.kind == DialogKind::SaveFile)
-                specs.push_back(call.spec);
+                specs.push_back(call.options);
         return specs;
     }
 
@@ -287,7 +287,7 @@ TEST_F(MainFormFilesTest, DialogsShowTheirTitlesFiltersAndOptions)
     const FileDialogFilter all{QStringLiteral("Все файлы (*.*)"), QStringLiteral("*.*")};
     const FileDialogFilter rle{QStringLiteral("RLE-файлы (*.rle)"), QStringLiteral("*.rle")};
     struct Row {
-        const FileDialogSpec* dialog;
+        const FileDialogOptions* dialog;
         QString title;
         QList<FileDialogFilter> filters;
         QString defaultSuffix;
@@ -301,7 +301,7 @@ TEST_F(MainFormFilesTest, DialogsShowTheirTitlesFiltersAndOptions)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.title.toStdString());
-        const FileDialogSpec& d = *row.dialog;
+        const FileDialogOptions& d = *row.dialog;
         EXPECT_EQ(d.title, row.title);
         EXPECT_TRUE(SameFilters(d.filters, row.filters));
         EXPECT_EQ(d.selectedFilter, 0) << "the first entry is selected at start";
@@ -321,7 +321,7 @@ TEST_F(MainFormFilesTest, DialogsShowTheirTitlesFiltersAndOptions)
     const Bytes packed = PackFileBytes(Ascii("abc"), QStringLiteral("a.txt"));
     WriteFile(path("p.rle"), packed);
     unpack(path("p.rle"), {QString()});
-    const std::vector<FileDialogSpec> shown = fileDialogSpecs();
+    const std::vector<FileDialogOptions> shown = fileDialogSpecs();
     ASSERT_EQ(shown.size(), 4u);
     const std::size_t rowOf[] = {0, 2, 1, 3};  // OpenDialog1, SaveDialog1, OpenDialog2, SaveDialog2
     for (std::size_t i = 0; i < 4; ++i) {
@@ -473,7 +473,7 @@ TEST_F(MainFormFilesTest, PackingUnderATakenNameWarnsAndAsksForAnother)
         EXPECT_EQ(texts(DialogKind::Warning),
                   QStringList{QStringLiteral("Файл \"%1\" существует. Выберите другое имя для сжатого файла.")
                                   .arg(QDir::toNativeSeparators(taken))});
-        const std::vector<FileDialogSpec> specs = fileDialogSpecs();
+        const std::vector<FileDialogOptions> specs = fileDialogSpecs();
         ASSERT_EQ(specs.size(), 2u);
         EXPECT_EQ(specs[1].title, QStringLiteral("Сохранить упакованный файл"));
         EXPECT_TRUE(specs[1].fileName.isEmpty()) << "the save dialog's name is cleared";
@@ -553,7 +553,7 @@ TEST_F(MainFormFilesTest, UnpackingUnderATakenNameWarnsAndAsksForAnother)
         unpack(packed, {row.answer.isEmpty() ? QString() : dir.filePath(row.answer)});
         EXPECT_EQ(texts(DialogKind::Warning),
                   QStringList{QStringLiteral("Файл \"photo.jpg\" существует. Выберите другое имя сохраняемого файла.")});
-        const std::vector<FileDialogSpec> specs = fileDialogSpecs();
+        const std::vector<FileDialogOptions> specs = fileDialogSpecs();
         ASSERT_EQ(specs.size(), 2u);
         EXPECT_EQ(specs[1].title, QStringLiteral("Сохранить распакованный файл"));
         EXPECT_EQ(specs[1].folder, dir.path());
@@ -576,9 +576,9 @@ TEST_F(MainFormFilesTest, SaveDialog2ProposesTheNameLastChosenInIt)
     unpack(packed, {path(QStringLiteral("second.jpg"))});
     unpack(packed, {QString()});
     QStringList proposed;
-    for (const FileDialogSpec& spec : fileDialogSpecs())
-        if (spec.title == QStringLiteral("Сохранить распакованный файл"))
-            proposed << spec.fileName;
+    for (const FileDialogOptions& options : fileDialogSpecs())
+        if (options.title == QStringLiteral("Сохранить распакованный файл"))
+            proposed << options.fileName;
     EXPECT_EQ(proposed, (QStringList{QString(), QStringLiteral("first choice.jpg"), QStringLiteral("first choice.jpg"),
                                      QStringLiteral("second.jpg")}));
 }
