@@ -148,12 +148,12 @@ int Batch::Compress(const QCommandLineParser& parser, const QString& file)
                 writer->Write(bytes);
             });
         writer->Commit();
-        out_ << CompressedSavedText(target, static_cast<std::int64_t>(source.size()), packedSize, u"\n") << '\n';
+        out_ << PackedSavedText(target, static_cast<std::int64_t>(source.size()), packedSize, u"\n") << '\n';
         return kBatchSuccess;
     }
     HuffmanCompressJob job = CompressFileForSaving(state_, file, method, allBytes);
     SaveWholeFile(target, job.packed);
-    out_ << CompressedSavedText(target, job.sourceSize, static_cast<std::int64_t>(job.packed.size()), u"\n")
+    out_ << PackedSavedText(target, job.sourceSize, static_cast<std::int64_t>(job.packed.size()), u"\n")
          << '\n';
     return kBatchSuccess;
 }
@@ -182,7 +182,7 @@ int Batch::Decompress(const QCommandLineParser& parser, const QString& file)
         if (!writer)
             writer.emplace(target);
         writer->Commit();
-        out_ << DecompressedSavedText(QFileInfo(target).fileName()) << '\n';
+        out_ << UnpackedSavedText(QFileInfo(target).fileName()) << '\n';
         return read.StoppedInsideCode ? kBatchDecodeError : kBatchSuccess;
     }
     if (parser.isSet(options_.output)) {
@@ -199,13 +199,13 @@ int Batch::Decompress(const QCommandLineParser& parser, const QString& file)
     }
     const QString shownName = QFileInfo(target).fileName();
     if (!parser.isSet(options_.force) && QFileInfo::exists(target)) {
-        err_ << DecompressedNameTakenText(parser.isSet(options_.output) ? target : shownName) << '\n';
+        err_ << UnpackedNameTakenText(parser.isSet(options_.output) ? target : shownName) << '\n';
         return kBatchFailed;
     }
     if (stoppedInsideCode)
         err_ << QString::fromUtf8(kDecodeErrorMessage) << '\n';
     SaveWholeFile(target, bytes);
-    out_ << DecompressedSavedText(shownName) << '\n';
+    out_ << UnpackedSavedText(shownName) << '\n';
     return stoppedInsideCode ? kBatchDecodeError : kBatchSuccess;
 }
 

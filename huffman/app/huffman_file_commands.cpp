@@ -14,8 +14,6 @@
 
 namespace {
 
-QString Quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
-
 } // namespace
 
 QString PackedHuffmanName(const QString& chosenPath, std::uint8_t method)
@@ -86,32 +84,6 @@ QStringList AnalyseFile(HuffmanState& state, const QString& path, int methodInde
 
 QString CompressedNameTakenText(const QString& packedPath)
 {
-    return QStringLiteral("Файл ") + Quoted(QDir::toNativeSeparators(packedPath)) +
+    return QStringLiteral("Файл ") + QuotedName(QDir::toNativeSeparators(packedPath)) +
            QStringLiteral(" существует. Выберите другое имя файла.");
-}
-
-QString CompressedSavedText(const QString& packedPath, std::int64_t sourceSize, std::int64_t packedSize,
-                            QStringView lineBreak)
-{
-    const QStringList lines = {
-        QStringLiteral("Упакованный файл успешно сохранён под именем ") + Quoted(QFileInfo(packedPath).fileName()) +
-            QLatin1Char('.'),
-        QStringLiteral("Размер исходного файла ") + PluralCountText(sourceSize),
-        QStringLiteral("Размер сжатого файла ") + PluralCountText(packedSize),
-        QStringLiteral("Коэффициент сжатия ") +
-            RatioText(static_cast<double>(sourceSize), static_cast<double>(packedSize)),
-    };
-    return lines.join(lineBreak);
-}
-
-QString DecompressedNameTakenText(const QString& outputName)
-{
-    return QStringLiteral("Файл ") + Quoted(outputName) +
-           QStringLiteral(" существует. Выберите другое имя сохраняемого файла.");
-}
-
-QString DecompressedSavedText(const QString& outputName)
-{
-    return QStringLiteral("Распакованный файл успешно сохранён под именем ") + Quoted(outputName) +
-           QLatin1Char('.');
 }

@@ -10,14 +10,15 @@
 //   if (QFileInfo::exists(job.packedPath)) { warn CompressedNameTakenText(job.packedPath);
 //                                            let the user pick another name or stop }
 //   SaveWholeFile(job.packedPath, job.packed);                 // common/files/whole_file.h
-//   inform CompressedSavedText(job.packedPath, job.sourceSize, job.packed.size());
+//   inform PackedSavedText(job.packedPath, job.sourceSize, job.packed.size());
 // Decompressing likewise with DecompressFileForSaving: when job.stoppedInsideCode, show
 // kDecodeErrorMessage ("Ошибка!") and save the restored bytes all the same; then
-// DecompressedNameTakenText / DecompressedSavedText.
+// UnpackedNameTakenText / UnpackedSavedText.
 //
 // The commands rebuild the coders' tables in state and leave them there, as every command
 // of the program does. They may run on a worker thread while nothing else uses state.
 
+#include "common/files/file_messages.h"
 #include "huffman/core/huffman_state.h"
 #include "huffman/core/progress.h"
 
@@ -90,14 +91,5 @@ QStringList AnalyseFile(HuffmanState& state, const QString& path, int methodInde
 // "Файл "PATH" существует. Выберите другое имя файла." (the path with folders)
 QString CompressedNameTakenText(const QString& packedPath);
 
-// "Упакованный файл успешно сохранён под именем "NAME"." and the sizes and the ratio; NAME
-// is the bare name of packedPath. The ratio is sourceSize / packedSize, two decimals, with
-// the decimal separator of the user's locale.
-QString CompressedSavedText(const QString& packedPath, std::int64_t sourceSize, std::int64_t packedSize,
-                            QStringView lineBreak = u"\r\n");
+// PackedSavedText, UnpackedNameTakenText, UnpackedSavedText: common/files/file_messages.h.
 
-// "Файл "NAME" существует. Выберите другое имя сохраняемого файла."
-QString DecompressedNameTakenText(const QString& outputName);
-
-// "Распакованный файл успешно сохранён под именем "NAME"."
-QString DecompressedSavedText(const QString& outputName);

@@ -39,8 +39,6 @@ qint64 NumberAfterRle(QStringView text)
     return negative ? -value : value;
 }
 
-QString Quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
-
 }  // namespace
 
 QString PackedRleName(const QString& chosenPath)
@@ -109,32 +107,6 @@ RleUnpackJob UnpackFileForSaving(const QString& packedPath)
 
 QString PackedNameTakenText(const QString& packedPath)
 {
-    return QStringLiteral("Файл ") + Quoted(QDir::toNativeSeparators(packedPath)) +
+    return QStringLiteral("Файл ") + QuotedName(QDir::toNativeSeparators(packedPath)) +
            QStringLiteral(" существует. Выберите другое имя для сжатого файла.");
-}
-
-QString PackedSavedText(const QString& packedPath, std::int64_t sourceSize, std::int64_t packedSize,
-                        QStringView lineBreak)
-{
-    const QStringList lines = {
-        QStringLiteral("Упакованный файл успешно сохранён под именем ") + Quoted(QFileInfo(packedPath).fileName()) +
-            QLatin1Char('.'),
-        QStringLiteral("Размер исходного файла ") + PluralCountText(sourceSize),
-        QStringLiteral("Размер сжатого файла ") + PluralCountText(packedSize),
-        QStringLiteral("Коэффициент сжатия ") +
-            RatioText(static_cast<double>(sourceSize), static_cast<double>(packedSize)),
-    };
-    return lines.join(lineBreak);
-}
-
-QString UnpackedNameTakenText(const QString& outputName)
-{
-    return QStringLiteral("Файл ") + Quoted(outputName) +
-           QStringLiteral(" существует. Выберите другое имя сохраняемого файла.");
-}
-
-QString UnpackedSavedText(const QString& outputName)
-{
-    return QStringLiteral("Распакованный файл успешно сохранён под именем ") + Quoted(outputName) +
-           QLatin1Char('.');
 }

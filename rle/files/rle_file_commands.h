@@ -13,6 +13,7 @@
 //   inform PackedSavedText(job.packedPath, job.sourceSize, job.packed.size());
 // Unpacking likewise with UnpackFileForSaving, UnpackedNameTakenText, UnpackedSavedText.
 
+#include "common/files/file_messages.h"
 #include "rle/core/rle_coder.h"
 
 #include <QString>
@@ -72,14 +73,5 @@ RleUnpackJob UnpackFileForSaving(const QString& packedPath);
 // "Файл "PATH" существует. Выберите другое имя для сжатого файла." (the path with folders)
 QString PackedNameTakenText(const QString& packedPath);
 
-// "Упакованный файл успешно сохранён под именем "NAME"." and the sizes and the ratio;
-// NAME is the bare name of packedPath. The ratio is sourceSize / packedSize, two decimals,
-// with the decimal separator of the user's locale.
-QString PackedSavedText(const QString& packedPath, std::int64_t sourceSize, std::int64_t packedSize,
-                        QStringView lineBreak = u"\r\n");
+// PackedSavedText, UnpackedNameTakenText, UnpackedSavedText: common/files/file_messages.h.
 
-// "Файл "NAME" существует. Выберите другое имя сохраняемого файла."
-QString UnpackedNameTakenText(const QString& outputName);
-
-// "Распакованный файл успешно сохранён под именем "NAME"."
-QString UnpackedSavedText(const QString& outputName);
