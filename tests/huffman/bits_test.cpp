@@ -1,6 +1,7 @@
 #include "common/core/core_error.h"
 #include "huffman/core/bit_io.h"
 #include "huffman/core/bits.h"
+#include "tests/support/error_of.h"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +14,6 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-// The error message of f(), or "" when it throws none.
-template <class F>
-std::string ErrorOf(F f)
-{
-    try {
-        f();
-    } catch (const CoreError& e) {
-        return e.what();
-    }
-    return {};
-}
 
 std::string RandomBits(std::mt19937& rng, std::size_t length)
 {

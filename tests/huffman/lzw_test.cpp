@@ -4,6 +4,7 @@
 #include "huffman/core/bits.h"
 #include "huffman/core/lzw_decoder.h"
 #include "huffman/core/lzw_encoder.h"
+#include "tests/support/error_of.h"
 
 #include <gtest/gtest.h>
 
@@ -26,17 +27,6 @@ std::string WithoutDots(std::string s)
 {
     s.erase(std::remove(s.begin(), s.end(), '.'), s.end());
     return s;
-}
-
-template <class F>
-std::string ErrorOf(F f)
-{
-    try {
-        f();
-    } catch (const CoreError& e) {
-        return e.what();
-    }
-    return {};
 }
 
 struct EncodeResult {

@@ -5,6 +5,7 @@
 #include "huffman/core/prefix_codes.h"
 #include "huffman/core/prefix_packed.h"
 #include "huffman/core/prefix_stats.h"
+#include "tests/support/error_of.h"
 
 #include <gtest/gtest.h>
 
@@ -21,17 +22,6 @@ using Bytes = std::vector<std::uint8_t>;
 Bytes BytesOf(std::string_view text)
 {
     return Bytes(text.begin(), text.end());
-}
-
-template <class F>
-std::string ErrorOf(F f)
-{
-    try {
-        f();
-    } catch (const CoreError& e) {
-        return e.what();
-    }
-    return {};
 }
 
 struct Decoded {
