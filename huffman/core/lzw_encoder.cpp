@@ -123,17 +123,10 @@ struct PackedSink {
 // old prefix was removed by the reset. X can be found only once the old prefix is an entry
 // again; it is filed under that entry's code the moment the old prefix is re-added.
 //
-// A slot holds tag + code, tag being generation << 9 (generations 1 to 127); a slot of another
-// generation (0 included) is empty. Slots are only ever all emptied at once, at a reset, which
-// starts a new generation instead of clearing the table (that only every 127th time).
+// A slot holds the code of its entry, or 0 when empty (entries past the alphabet have codes
+// of at least 1). A reset empties just the slots its entries were filed in, found through
+// their keys, so that a lookup needs no more than a test against 0.
 struct EncoderDictionary {
-    static constexpr std::uint32_t kGenerationStep = std::uint32_t{kMaxEntries};
-    static constexpr std::uint32_t kGenerationEnd = std::uint32_t{1} << 16;
-    static_assert(kMaxEntries == 512, "a slot holds a 9-bit code below its generation");
-
-    // Whether slot holds a code of the current generation.
-    static bool Holds(std::uint32_t slot, std::uint32_t tag) { return slot - tag < kGenerationStep; }
-
     EncoderDictionary(std::span<const std::uint8_t> input, const TCaseStringList& alphabet)
         : input_(input), alphabetSize_(alphabet.Count()), size_(alphabetSize_)
     {
@@ -158,21 +151,19 @@ struct EncoderDictionary {
     // Files entry k under (p, c).
     void File(std::int32_t p, std::uint8_t c, std::int32_t k)
     {
-        table_[SlotOf(p, c)] = static_cast<std::uint16_t>(tag_ + static_cast<std::uint32_t>(k));
+        table_[SlotOf(p, c)] = static_cast<std::uint16_t>(k);
         keys_[static_cast<std::size_t>(k)] = p << 8 | c;
     }
 
     // Removes every entry past the alphabet.
     void Reset()
     {
-        if (size_ > alphabetSize_) {
-            tag_ += kGenerationStep;
-            if (tag_ == kGenerationEnd) {
-                std::fill(table_.begin(), table_.end(), std::uint16_t{0});
-                tag_ = kGenerationStep;
-            }
-            size_ = alphabetSize_;
+        for (std::int32_t k = alphabetSize_; k < size_; ++k) {
+            const std::int32_t key = keys_[static_cast<std::size_t>(k)];
+            if (key >= 0)
+                table_[SlotOf(key >> 8, static_cast<std::uint8_t>(key & 0xFF))] = 0;
         }
+        size_ = alphabetSize_;
         orphanPending_ = false;
     }
 
@@ -246,7 +237,6 @@ struct EncoderDictionary {
     std::vector<std::uint16_t> table_;
     // The key each entry is filed under, p << 8 | c, by code.
     std::array<std::int32_t, kMaxEntries> keys_;
-    std::uint32_t tag_ = kGenerationStep;
     // The entry appended right after the last reset, while its prefix is not an entry.
     bool orphanPending_ = false;
     std::int32_t orphan_ = 0;
@@ -359,10 +349,8 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
         std::int64_t progressAt = step;
         std::int64_t rareSize = std::min(resetSize, bound);
         std::int64_t orphanWatch = -1;
-        // The generation tag and the entry count live in locals, so that the table stores can't
-        // make the compiler reload them; dict.size_ is still kept current for a way out by an
-        // exception.
-        std::uint32_t tag = dict.tag_;
+        // The entry count lives in a local, so that the table stores can't make the compiler
+        // reload it; dict.size_ is still kept current for a way out by an exception.
         std::int32_t size = dict.size_;
         constexpr std::int64_t kBranchyStretch = 64 * 1024;
         // Without branches every byte waits for its lookup, which pays only while the table is
@@ -398,8 +386,7 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
                             const auto code = static_cast<std::uint32_t>(codeOfByte[c]);
                             const std::uint32_t key = static_cast<std::uint32_t>(p) << shift | code;
                             const std::uint32_t slot = table[key];
-                            const std::uint32_t found = slot - tag;
-                            const std::uint32_t missBit = found >= EncoderDictionary::kGenerationStep;
+                            const std::uint32_t missBit = slot == 0;
                             const std::uint32_t miss = 0u - missBit;
                             const std::uint32_t digits = static_cast<std::uint32_t>(p) & digitMask;
                             const std::int64_t shape = (i + 1 - start) << 16 | std::int64_t{in[start]} << 8 | c;
@@ -411,12 +398,12 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
                             PackedSink::Store(out + used, acc, pending);
                             used += pending >> 3;
                             pending &= 7;
-                            table[key] = static_cast<std::uint16_t>(((tag + static_cast<std::uint32_t>(size)) & miss) | (slot & ~miss));
+                            table[key] = static_cast<std::uint16_t>(slot | (static_cast<std::uint32_t>(size) & miss));
                             keys[size] = p << 8 | static_cast<std::int32_t>(c);
                             size += static_cast<std::int32_t>(missBit);
                             const std::int64_t startMask = -static_cast<std::int64_t>(missBit);
                             start = (i & startMask) | (start & ~startMask);
-                            p = static_cast<std::int32_t>((found & ~miss) | (code & miss));
+                            p = static_cast<std::int32_t>(slot != 0 ? slot : code);
                         }
                         sink.acc = acc;
                         sink.pending = pending;
@@ -444,9 +431,9 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
             for (; i < n; ++i) {
                 key = static_cast<std::uint32_t>(p) << shift | static_cast<std::uint32_t>(codeOfByte[in[i]]);
                 const std::uint32_t slot = table[key];
-                if (!EncoderDictionary::Holds(slot, tag))
+                if (slot == 0)
                     break;
-                p = static_cast<std::int32_t>(slot - tag);
+                p = static_cast<std::int32_t>(slot);
             }
             if (i == n)
                 break;
@@ -456,7 +443,6 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
                     progressAt = i + 1 + step;
                 p = endPrefix(p, i, start);
                 size = dict.size_;
-                tag = dict.tag_;
                 rareSize = std::min(resetSize, bound);
                 orphanWatch = -1;
                 if (dict.orphanPending_) {
@@ -466,7 +452,7 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
                 }
             } else {
                 put(p);
-                table[key] = static_cast<std::uint16_t>(tag + static_cast<std::uint32_t>(size));
+                table[key] = static_cast<std::uint16_t>(size);
                 keys[size++] = p << 8 | in[i];
                 dict.size_ = size;
                 p = codeOfByte[in[i]];
