@@ -7,6 +7,7 @@
 #include "common/ui/zq_hide_memo.h"
 #include "common/ui/zq_hide_rich_edit.h"
 #include "common/ui/zq_url_label.h"
+#include "tests/support/on_next_modal.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -32,21 +34,6 @@
 #include <vector>
 
 namespace {
-
-// Runs action on the next modal widget once it is shown (a dialog's exec() is running).
-void OnNextModal(std::function<void(QWidget*)> action)
-{
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, action = std::move(action)] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action(modal);
-    });
-    timer->start(10);
-}
 
 QString NumberedLines(int count)
 {
@@ -641,7 +628,11 @@ TEST(QtUserDialogsTest, SaveDialogAsksInRussianBeforeAnExistingFileIsChosen)
             auto* fileDialog = qobject_cast<QFileDialog*>(modal);
             ASSERT_NE(fileDialog, nullptr);
             seen << fileDialog->windowTitle();
-            fileDialog->selectFile(QStringLiteral("taken"));  // the default suffix completes it
+            // Typed as the user would: selectFile() leaves the name field alone once it has
+            // the focus, which depends on how soon the dialog is activated.
+            auto* nameEdit = fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(nameEdit, nullptr);
+            nameEdit->setText(QStringLiteral("taken"));  // the default suffix completes it
             OnNextModal([&](QWidget* question) {
                 auto* box = qobject_cast<QMessageBox*>(question);
                 ASSERT_NE(box, nullptr);

@@ -10,6 +10,7 @@
 #include "common/ui/zq_hide_rich_edit.h"
 #include "rle/core/rle_coder.h"
 #include "rle/files/rle_file_commands.h"
+#include "tests/support/on_next_modal.h"
 
 #include <QApplication>
 #include <QDir>
@@ -99,22 +100,6 @@ Bytes Utf8(const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
     return Bytes(bytes.begin(), bytes.end());
-}
-
-// Runs action on the next modal window once it shows (its exec() is running); gives up
-// when owner goes.
-void OnNextModal(QObject* owner, std::function<void(QWidget*)> action)
-{
-    auto* timer = new QTimer(owner);
-    QObject::connect(timer, &QTimer::timeout, [timer, action = std::move(action)] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || !modal->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action(modal);
-    });
-    timer->start(10);
 }
 
 // The script, with two things a test can watch: what happens while a file dialog is open
