@@ -82,6 +82,20 @@ void FileWriter::Write(std::span<const std::uint8_t> bytes)
     }
 }
 
+void FileWriter::Overwrite(std::int64_t offset, std::span<const std::uint8_t> bytes)
+{
+    if (!file_.seek(offset))
+        Fail();
+    while (!bytes.empty()) {
+        const qint64 got = file_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+        if (got <= 0)
+            Fail();
+        bytes = bytes.subspan(static_cast<std::size_t>(got));
+    }
+    if (!file_.seek(written_))
+        Fail();
+}
+
 void FileWriter::Commit()
 {
     if (!file_.commit())

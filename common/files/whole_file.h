@@ -42,6 +42,9 @@ public:
     // FAILS with CoreError "Не могу создать файл PATH".
     explicit FileWriter(const QString& path);
     void Write(std::span<const std::uint8_t> bytes);  // FAILS like the constructor
+    // Writes bytes over ones written before, from offset on; later writes go on at the end.
+    // REQUIRES offset + bytes.size() <= the bytes written so far. FAILS like the constructor.
+    void Overwrite(std::int64_t offset, std::span<const std::uint8_t> bytes);
     void Commit();                                    // FAILS like the constructor
 
 private:

@@ -133,28 +133,30 @@ int Batch::Compress(const QCommandLineParser& parser, const QString& file)
         err_ << CompressedNameTakenText(target) << '\n';
         return kBatchFailed;
     }
-    if (method == kMethodHuffman || method == kMethodShannonFano) {
-        // The packed file goes to disk as it is coded, never held whole; the file is created
-        // with its first bytes, after every refusal, and committed once all are written.
-        const HuffmanBytes source = ReadWholeFile(file);
-        const std::vector<std::uint8_t> name = StoredNameBytes(QFileInfo(file).fileName());
+    // The packed file goes to disk as it is coded, never held whole; the file is created with
+    // its first bytes, after every refusal, and committed once all are written. LZW's bit
+    // count, known only at the end, is written into the place left for it before that.
+    const HuffmanBytes source = ReadWholeFile(file);
+    const std::vector<std::uint8_t> name = StoredNameBytes(QFileInfo(file).fileName());
+    std::optional<FileWriter> writer;
+    const ByteConsumer deliver = [&](std::span<const std::uint8_t> bytes) {
+        if (!writer)
+            writer.emplace(target);
+        writer->Write(bytes);
+    };
+    std::int64_t packedSize = 0;
+    if (method == kMethodLZW) {
+        packedSize = WriteLZWFileTo(state_, source, name, allBytes, deliver,
+                                    [&](std::int64_t offset, std::span<const std::uint8_t> bytes) {
+                                        writer->Overwrite(offset, bytes);
+                                    });
+    } else {
         BuildCodes(state_.Prefix, source, method);
         state_.Prefix.CurrentMethod = method;
-        std::optional<FileWriter> writer;
-        const std::int64_t packedSize =
-            WritePackedFileTo(state_, source, name, [&](std::span<const std::uint8_t> bytes) {
-                if (!writer)
-                    writer.emplace(target);
-                writer->Write(bytes);
-            });
-        writer->Commit();
-        out_ << PackedSavedText(target, static_cast<std::int64_t>(source.size()), packedSize, u"\n") << '\n';
-        return kBatchSuccess;
+        packedSize = WritePackedFileTo(state_, source, name, deliver);
     }
-    HuffmanCompressJob job = CompressFileForSaving(state_, file, method, allBytes);
-    SaveWholeFile(target, job.packed);
-    out_ << PackedSavedText(target, job.sourceSize, static_cast<std::int64_t>(job.packed.size()), u"\n")
-         << '\n';
+    writer->Commit();
+    out_ << PackedSavedText(target, static_cast<std::int64_t>(source.size()), packedSize, u"\n") << '\n';
     return kBatchSuccess;
 }
 

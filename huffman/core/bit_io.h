@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,9 @@ struct PackedBits {
 
     friend bool operator==(const PackedBits&, const PackedBits&) = default;
 };
+
+// Takes bytes piece by piece, in order: say, to write them to a file as they are made.
+using ByteConsumer = std::function<void(std::span<const std::uint8_t>)>;
 
 // Appends bits to a PackedBits, MSB-first.
 // Bits gather in a small buffer of the writer and reach out.bytes in blocks, so out.bytes is

@@ -160,21 +160,14 @@ void WritePackedFile(HuffmanState& state, MemoryStream& stream, std::span<const 
             throw std::logic_error("WritePackedFile: the codes took other bits than their lengths predict");
         out.bytes = std::move(file.bytes);
     } else {
-        std::int32_t symbolCount = allBytes ? 256 : -1;
-        std::int32_t dictSize = -1;
-        std::int32_t firstWidth = 0;
-        std::int32_t codeWidth = 0;
-        PackedBits codes;
-        LZWEncodePacked(state.LZW, source, symbolCount, dictSize, firstWidth, codeWidth, kLZWLimit, codes,
-                        progress);
-        if (codes.bitCount > kMaxSize)
-            throw CoreError(kBlockTooLongMessage);
-        const std::string symbols = SymbolTableBits(state.LZW, symbolCount, firstWidth);
-        ReserveMore(out.bytes, sizeof kLZWMagic + name.size() + 1 + 4 + symbols.size() / 8 + 1 + 4 + 4 + codes.bytes.size());
-        WriteHeader(out, kLZWMagic, name);
-        WriteBitBlock(out, symbols);
-        WriteInt32LE(out, kLZWLimit);
-        WritePackedBitBlock(out, codes);
+        // Gathered in memory, the count filled in where the streaming writer left room for it.
+        WriteLZWFileTo(
+            state, source, name, allBytes,
+            [&](std::span<const std::uint8_t> bytes) { out.bytes.insert(out.bytes.end(), bytes.begin(), bytes.end()); },
+            [&](std::int64_t offset, std::span<const std::uint8_t> bytes) {
+                std::copy(bytes.begin(), bytes.end(), out.bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+            },
+            progress);
     }
     stream.bytes = std::move(out.bytes);
     stream.position = 0;
@@ -223,6 +216,51 @@ std::int64_t WritePackedFileTo(HuffmanState& state, std::span<const std::uint8_t
         deliver(piece.bytes);
         written += static_cast<std::int64_t>(piece.bytes.size());
     }
+    return written;
+}
+
+std::int64_t WriteLZWFileTo(HuffmanState& state, std::span<const std::uint8_t> source,
+                            std::span<const std::uint8_t> name, bool allBytes, const ByteConsumer& deliver,
+                            const ByteRewriter& rewrite, const ProgressCallback& progress)
+{
+    if (!IsStorableName(name))
+        throw CoreError(kNameNotStorableMessage);
+    if (static_cast<std::int64_t>(source.size()) > kMaxSize)
+        throw CoreError(kDataTooLargeMessage);
+    std::int32_t symbolCount = allBytes ? 256 : -1;
+    std::int32_t dictSize = -1;
+    std::int32_t firstWidth = 0;
+    std::int32_t codeWidth = 0;
+    std::int64_t written = 0;
+    std::int64_t countAt = -1; // where the codes' bit count goes, once the head is out
+    const auto deliverCodes = [&](std::span<const std::uint8_t> codes) {
+        if (countAt < 0) {
+            // The encoder has settled the symbol table by its first codes.
+            MemoryStream head;
+            WriteHeader(head, kLZWMagic, name);
+            WriteBitBlock(head, SymbolTableBits(state.LZW, symbolCount, firstWidth));
+            WriteInt32LE(head, kLZWLimit);
+            countAt = head.Size();
+            WriteInt32LE(head, 0);
+            deliver(head.bytes);
+            written = head.Size();
+        }
+        // More whole bytes than a block's count can hold bits for: refused before going on.
+        if ((written + static_cast<std::int64_t>(codes.size()) - countAt - 4 - 1) * 8 >= kMaxSize)
+            throw CoreError(kBlockTooLongMessage);
+        if (!codes.empty())
+            deliver(codes);
+        written += static_cast<std::int64_t>(codes.size());
+    };
+    const std::int64_t codeBits = LZWEncodePackedTo(state.LZW, source, symbolCount, dictSize, firstWidth,
+                                                    codeWidth, kLZWLimit, deliverCodes, progress);
+    if (codeBits > kMaxSize)
+        throw CoreError(kBlockTooLongMessage);
+    if (countAt < 0)
+        deliverCodes({}); // no codes: the head alone
+    MemoryStream count;
+    WriteInt32LE(count, static_cast<std::int32_t>(codeBits));
+    rewrite(countAt, count.bytes);
     return written;
 }
 

@@ -25,6 +25,7 @@
 #include "huffman/core/progress.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -58,6 +59,20 @@ void WritePackedFile(HuffmanState& state, MemoryStream& stream, std::span<const 
 // piece). Returns the packed file's size.
 std::int64_t WritePackedFileTo(HuffmanState& state, std::span<const std::uint8_t> source,
                                std::span<const std::uint8_t> name, const ByteConsumer& deliver);
+
+// Writes bytes over ones already handed on, at an offset from the start of the file.
+using ByteRewriter = std::function<void(std::int64_t offset, std::span<const std::uint8_t>)>;
+
+// WritePackedFile for LZW that hands the packed file of source to deliver in order, in pieces
+// of about a MiB, instead of building it whole. The codes' bit count stands before them but
+// is known only at the end: the first piece holds 0 in its place, and rewrite is called once,
+// last, with the count's four bytes and their offset. The same bytes, effects and refusals;
+// codes of 2^31 bits or more are refused as soon as the bytes delivered show it (pieces
+// delivered before a failure are the caller's to discard). Returns the packed file's size.
+// Memory: the codes take about 2 MiB, whatever the size of the source.
+std::int64_t WriteLZWFileTo(HuffmanState& state, std::span<const std::uint8_t> source,
+                            std::span<const std::uint8_t> name, bool allBytes, const ByteConsumer& deliver,
+                            const ByteRewriter& rewrite, const ProgressCallback& progress = {});
 
 struct ReadPackedResult {
     PackedKind Kind = PackedKind::Prefix;

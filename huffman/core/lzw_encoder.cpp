@@ -46,22 +46,33 @@ private:
 
 // Writes codes as packed bits straight into the output bytes: the pending bits sit in the
 // low bits of a 64-bit accumulator, and every code stores eight bytes, of which only the
-// whole ones are kept (the next store overwrites the rest).
+// whole ones are kept (the next store overwrites the rest). With a consumer, the whole bytes
+// are handed on about every MiB and the buffer is used again, so that the codes of a large
+// file never need memory of their size (fresh memory is costly to touch).
 struct PackedSink {
     static constexpr bool kBranchless = true;
+    static constexpr std::size_t kDeliverStep = std::size_t{1} << 20;
+    static constexpr std::size_t kGrowStep = std::size_t{1} << 20;
 
-    explicit PackedSink(std::size_t inputSize)
+    PackedSink(std::size_t inputSize, const ByteConsumer* deliver) : deliver_(deliver)
     {
         // Room for 9-bit codes of one byte each and the reset codes among them.
-        ReserveLargeBuffer(bits.bytes, inputSize / 8 * 9 + inputSize / 128 + 64);
+        ReserveLargeBuffer(bits.bytes, deliver ? kDeliverStep + kGrowStep : inputSize / 8 * 9 + inputSize / 128 + 64);
     }
 
-    // Makes room for more bytes and 8 spare ones behind them; returns the bytes.
+    // Makes room for more bytes and 8 spare ones behind them, first handing on the whole
+    // bytes when a consumer takes them; returns the bytes.
     std::uint8_t* Room(std::size_t more)
     {
+        if (deliver_ != nullptr && used >= kDeliverStep) {
+            // The bits pending in acc are stored again, from the buffer's start, by the next store.
+            (*deliver_)(std::span<const std::uint8_t>(bits.bytes.data(), used));
+            delivered += static_cast<std::int64_t>(used);
+            used = 0;
+        }
         const std::size_t need = used + more + 8;
         if (need > bits.bytes.size())
-            bits.bytes.resize(std::max(need, std::min(bits.bytes.capacity(), need * 2)));
+            bits.bytes.resize(std::max(need, std::min(bits.bytes.capacity(), need + kGrowStep)));
         return bits.bytes.data();
     }
 
@@ -91,11 +102,13 @@ struct PackedSink {
 
     void Flush()
     {
-        Store(Room(8) + used, acc, pending);
+        std::uint8_t* out = Room(8);
+        Store(out + used, acc, pending);
         used += pending >> 3;
         pending &= 7;
     }
 
+    // The codes gathered whole (no consumer).
     PackedBits Take()
     {
         // The last store leaves the partial byte in place, padded with zeros.
@@ -105,10 +118,22 @@ struct PackedSink {
         return std::move(bits);
     }
 
+    // Hands on the last bytes (the partial one padded with zeros); returns the number of bits.
+    std::int64_t Finish()
+    {
+        Flush();
+        const std::size_t last = used + (pending > 0 ? 1 : 0);
+        if (last != 0)
+            (*deliver_)(std::span<const std::uint8_t>(bits.bytes.data(), last));
+        return (delivered + static_cast<std::int64_t>(used)) * 8 + pending;
+    }
+
     PackedBits bits;
     std::uint64_t acc = 0;      // the pending bits in its low bits (above them: anything)
     std::uint32_t pending = 0;  // below 32 between codes
-    std::size_t used = 0;       // whole bytes written
+    std::size_t used = 0;       // whole bytes in the buffer
+    std::int64_t delivered = 0; // whole bytes handed on before them
+    const ByteConsumer* deliver_;
 };
 
 // The dictionary in the encoder's working form. Entries past the alphabet are keyed by
@@ -353,9 +378,12 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
         // reload it; dict.size_ is still kept current for a way out by an exception.
         std::int32_t size = dict.size_;
         constexpr std::int64_t kBranchyStretch = 64 * 1024;
-        // Without branches every byte waits for its lookup, which pays only while the table is
-        // small enough to stay close: for alphabets of up to 128 bytes (text, typically).
-        std::int64_t branchyUntil = shift <= 7 ? 0 : n;
+        // Without branches every byte waits for its lookup, while with them the processor
+        // guesses ahead. Which wins depends on how often the guess fails, that is on the
+        // entries' lengths, and on how far the lookups go: the table of a full alphabet
+        // (binary data) no longer stays close, so there the branches win sooner.
+        std::int64_t branchyUntil = 0;
+        const std::int64_t longEntryBytes = shift <= 7 ? 4 : 2;
         constexpr std::int64_t kMeasureStretch = 4096;
         std::int64_t walked = 0;
         std::int64_t walkedCodes = 0;
@@ -372,15 +400,15 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
                     while (i < n) {
                         const std::int64_t chunkStart = i;
                         const std::int32_t sizeBefore = size;
-                        const std::int64_t chunkEnd = std::min<std::int64_t>(n, i + 4096);
+                        // Chunks end before the next progress report is due, which the full step
+                        // below makes.
+                        const std::int64_t chunkEnd = std::min({n, i + 4096, progressAt - 1});
                         // At most 31 bits, so 4 bytes, per byte of input.
-                        std::uint8_t* out = sink.Room(static_cast<std::size_t>(chunkEnd - i) * 4);
+                        std::uint8_t* out = sink.Room(static_cast<std::size_t>(std::max<std::int64_t>(chunkEnd - i, 0)) * 4);
                         std::uint64_t acc = sink.acc;
                         std::uint32_t pending = sink.pending;
                         std::size_t used = sink.used;
                         const auto w = static_cast<std::uint32_t>(width);
-                        const std::uint32_t digitMask = mask;
-                        const std::uint32_t look = lookalike;
                         for (; i < chunkEnd; ++i) {
                             const std::uint32_t c = in[i];
                             const auto code = static_cast<std::uint32_t>(codeOfByte[c]);
@@ -388,11 +416,12 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
                             const std::uint32_t slot = table[key];
                             const std::uint32_t missBit = slot == 0;
                             const std::uint32_t miss = 0u - missBit;
-                            const std::uint32_t digits = static_cast<std::uint32_t>(p) & digitMask;
                             const std::int64_t shape = (i + 1 - start) << 16 | std::int64_t{in[start]} << 8 | c;
-                            if (missBit & ((size >= rareSize) | (shape == orphanWatch) | (i + 1 >= progressAt) |
-                                           (digits == look)))
+                            if (missBit & ((size >= rareSize) | (shape == orphanWatch)))
                                 break;
+                            // Written here, p is below size < rareSize <= bound = mask + 1 and below
+                            // mask: its digits are p itself, never all ones like the reset code.
+                            const auto digits = static_cast<std::uint32_t>(p);
                             acc = acc << (w & miss) | (digits & miss);
                             pending += w & miss;
                             PackedSink::Store(out + used, acc, pending);
@@ -413,7 +442,7 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
                         walked += i - chunkStart;
                         walkedCodes += size - sizeBefore;
                         if (walked >= kMeasureStretch) {
-                            const bool longEntries = walkedCodes * 4 < walked;
+                            const bool longEntries = walkedCodes * longEntryBytes < walked;
                             walked = 0;
                             walkedCodes = 0;
                             if (longEntries) {
@@ -421,7 +450,7 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
                                 break;
                             }
                         }
-                        if (i < chunkEnd)
+                        if (i < chunkEnd || i + 1 >= progressAt)
                             break;
                     }
                 }
@@ -493,16 +522,21 @@ std::int32_t ScanSymbols(LZWTables& tables, std::span<const std::uint8_t> input)
     int count = 0;
     for (const std::uint8_t p : present)
         count += p;
+    // The order: a byte is written at order[found] every time and kept only when it is new,
+    // again without a branch per byte (the last byte to appear may come late in the input).
+    std::array<std::uint8_t, 256> met{};
+    std::array<std::uint8_t, 257> order{};
+    int found = 0;
+    for (i = 0; found < count; ++i) {
+        const std::uint8_t b = in[i];
+        order[static_cast<std::size_t>(found)] = b;
+        found += met[b] ^ 1;
+        met[b] = 1;
+    }
     std::vector<std::string>& items = tables.Alphabet.Items();
     items.clear();
-    std::array<bool, 256> met{};
-    for (i = 0; items.size() < static_cast<std::size_t>(count); ++i) {
-        const std::uint8_t b = in[i];
-        if (!met[b]) {
-            met[b] = true;
-            items.emplace_back(1, static_cast<char>(b));
-        }
-    }
+    for (int k = 0; k < count; ++k)
+        items.emplace_back(1, static_cast<char>(order[static_cast<std::size_t>(k)]));
     return tables.Alphabet.Count();
 }
 
@@ -521,9 +555,19 @@ void LZWEncodePacked(LZWTables& tables, std::span<const std::uint8_t> input,
                      std::int32_t& CodeWidth, std::int32_t Limit, PackedBits& bits,
                      const ProgressCallback& progress)
 {
-    PackedSink sink(input.size());
+    PackedSink sink(input.size(), nullptr);
     EncodeInto(sink, tables, input, SymbolCount, DictSize, FirstWidth, CodeWidth, Limit, progress);
     bits = sink.Take();
+}
+
+std::int64_t LZWEncodePackedTo(LZWTables& tables, std::span<const std::uint8_t> input,
+                               std::int32_t& SymbolCount, std::int32_t& DictSize, std::int32_t& FirstWidth,
+                               std::int32_t& CodeWidth, std::int32_t Limit, const ByteConsumer& deliver,
+                               const ProgressCallback& progress)
+{
+    PackedSink sink(input.size(), &deliver);
+    EncodeInto(sink, tables, input, SymbolCount, DictSize, FirstWidth, CodeWidth, Limit, progress);
+    return sink.Finish();
 }
 
 std::string SymbolTableBits(const LZWTables& tables, std::int32_t SymbolCount,

@@ -52,6 +52,17 @@ void LZWEncodePacked(LZWTables& tables, std::span<const std::uint8_t> input,
                      std::int32_t& CodeWidth, std::int32_t Limit, PackedBits& bits,
                      const ProgressCallback& progress = {});
 
+// LZWEncodePacked that hands the code bytes to deliver in order, in pieces of about a MiB,
+// instead of gathering them: the last piece ends with the partial byte padded with zeros.
+// Returns the number of code bits. By the first piece, SymbolCount, FirstWidth and
+// tables.Alphabet already hold their results, so a caller can write what precedes the codes.
+// Throws what LZWEncodePacked throws and what deliver throws; pieces delivered before a
+// failure are the caller's to discard. Memory: about 2 MiB for the codes.
+std::int64_t LZWEncodePackedTo(LZWTables& tables, std::span<const std::uint8_t> input,
+                               std::int32_t& SymbolCount, std::int32_t& DictSize, std::int32_t& FirstWidth,
+                               std::int32_t& CodeWidth, std::int32_t Limit, const ByteConsumer& deliver,
+                               const ProgressCallback& progress = {});
+
 // The symbol table of tables.Alphabet: 8 zero digits when SymbolCount >= 256; otherwise the
 // number of Alphabet entries, FirstWidth and each entry's byte, 8 digits each. Call it after
 // the encoder with the SymbolCount and FirstWidth that the run returned.

@@ -41,9 +41,6 @@ DecodeOutcome DecodeByTreePacked(const PackedBits& bits, const TCodeNode* root, 
 DecodeOutcome DecodeByTreePacked(const std::uint8_t* data, std::int64_t bitCount, const TCodeNode* root,
                                  std::vector<std::uint8_t>& out, const ProgressCallback& progress = {});
 
-// Takes restored bytes piece by piece, in order.
-using ByteConsumer = std::function<void(std::span<const std::uint8_t>)>;
-
 // The same decoding with the bytes handed to deliver in pieces of about a MiB instead of
 // gathered in one buffer: a caller writing them to a file needs no room for all of them.
 DecodeOutcome DecodeByTreePackedTo(const std::uint8_t* data, std::int64_t bitCount, const TCodeNode* root,

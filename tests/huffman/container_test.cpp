@@ -63,6 +63,27 @@ Bytes Pack(const Bytes& data, std::uint8_t method, bool allBytes = false, std::s
         });
         EXPECT_EQ(delivered, stream.bytes);
         EXPECT_EQ(size, static_cast<std::int64_t>(delivered.size()));
+    } else {
+        // Handed on in pieces, the codes' count filled in once, at the end, over bytes
+        // already delivered: the very same file.
+        HuffmanState pieceState;
+        Bytes delivered;
+        int rewrites = 0;
+        const std::int64_t size = WriteLZWFileTo(
+            pieceState, data, BytesOf(name), allBytes,
+            [&](std::span<const std::uint8_t> bytes) {
+                EXPECT_FALSE(bytes.empty());
+                EXPECT_EQ(rewrites, 0);
+                delivered.insert(delivered.end(), bytes.begin(), bytes.end());
+            },
+            [&](std::int64_t offset, std::span<const std::uint8_t> bytes) {
+                ++rewrites;
+                ASSERT_LE(offset + static_cast<std::int64_t>(bytes.size()), static_cast<std::int64_t>(delivered.size()));
+                std::copy(bytes.begin(), bytes.end(), delivered.begin() + offset);
+            });
+        EXPECT_EQ(rewrites, 1);
+        EXPECT_EQ(delivered, stream.bytes);
+        EXPECT_EQ(size, static_cast<std::int64_t>(delivered.size()));
     }
     return stream.bytes;
 }
