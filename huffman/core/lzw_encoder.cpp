@@ -383,7 +383,7 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
         // entries' lengths, and on how far the lookups go: the table of a full alphabet
         // (binary data) no longer stays close, so there the branches win sooner.
         std::int64_t branchyUntil = 0;
-        const std::int64_t longEntryBytes = shift <= 7 ? 4 : 2;
+        const std::int64_t longEntryBytes = shift <= 7 ? 3 : 2;
         constexpr std::int64_t kMeasureStretch = 4096;
         std::int64_t walked = 0;
         std::int64_t walkedCodes = 0;
@@ -505,38 +505,43 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
 
 std::int32_t ScanSymbols(LZWTables& tables, std::span<const std::uint8_t> input)
 {
-    // First which byte values occur (no branch per byte), then their order of first
-    // appearance, which a scan from the start settles as soon as it has met them all.
-    std::array<std::uint8_t, 256> present{};
-    const std::uint8_t* in = input.data();
-    const std::size_t n = input.size();
-    std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        present[in[i]] = 1;
-        present[in[i + 1]] = 1;
-        present[in[i + 2]] = 1;
-        present[in[i + 3]] = 1;
-    }
-    for (; i < n; ++i)
-        present[in[i]] = 1;
-    int count = 0;
-    for (const std::uint8_t p : present)
-        count += p;
-    // The order: a byte is written at order[found] every time and kept only when it is new,
-    // again without a branch per byte (the last byte to appear may come late in the input).
-    std::array<std::uint8_t, 256> met{};
-    std::array<std::uint8_t, 257> order{};
-    int found = 0;
-    for (i = 0; found < count; ++i) {
-        const std::uint8_t b = in[i];
-        order[static_cast<std::size_t>(found)] = b;
-        found += met[b] ^ 1;
-        met[b] = 1;
-    }
+    // Blocks of bytes are first only checked for a byte not met before (loads, no branch per
+    // byte); the rare block that has one is walked in order. Once all 256 values are met the
+    // rest of the input cannot change the alphabet.
+    std::array<std::uint8_t, 256> unmet;
+    unmet.fill(1);
     std::vector<std::string>& items = tables.Alphabet.Items();
     items.clear();
-    for (int k = 0; k < count; ++k)
-        items.emplace_back(1, static_cast<char>(order[static_cast<std::size_t>(k)]));
+    const std::uint8_t* in = input.data();
+    const std::size_t n = input.size();
+    constexpr std::size_t kBlock = 64;
+    for (std::size_t at = 0; at < n && items.size() < 256; at += kBlock) {
+        const std::size_t end = std::min(n, at + kBlock);
+        unsigned any = 0;
+        if (end - at == kBlock) {
+            // Eight bytes a load, in two independent chains.
+            unsigned other = 0;
+            for (std::size_t i = at; i < end; i += 8) {
+                std::uint64_t word;
+                std::memcpy(&word, in + i, 8);
+                any |= unmet[word & 0xFF] | unmet[word >> 8 & 0xFF] | unmet[word >> 16 & 0xFF] | unmet[word >> 24 & 0xFF];
+                other |= unmet[word >> 32 & 0xFF] | unmet[word >> 40 & 0xFF] | unmet[word >> 48 & 0xFF] | unmet[word >> 56];
+            }
+            any |= other;
+        } else {
+            for (std::size_t i = at; i < end; ++i)
+                any |= unmet[in[i]];
+        }
+        if (any == 0)
+            continue;
+        for (std::size_t i = at; i < end; ++i) {
+            const std::uint8_t b = in[i];
+            if (unmet[b]) {
+                unmet[b] = 0;
+                items.emplace_back(1, static_cast<char>(b));
+            }
+        }
+    }
     return tables.Alphabet.Count();
 }
 
