@@ -1,8 +1,8 @@
 #include "huffman/core/lzw_decoder.h"
 
+#include "common/core/byte_buffer.h"
 #include "common/core/core_error.h"
 #include "huffman/core/bits.h"
-#include "huffman/core/lzw_buffer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -117,7 +117,7 @@ public:
         saved_ = tables_[1].data();
         dictionarySize_ = alphabetSize_;
         // Most files give one to four bytes per code; the room grows when they give more.
-        ReserveLargeBuffer(out_, static_cast<std::size_t>(std::min<std::int64_t>(codeBits / 9 * 4, kMaxOutput) + kSlack));
+        ReserveMore(out_, static_cast<std::size_t>(std::min<std::int64_t>(codeBits / 9 * 4, kMaxOutput) + kSlack));
         bases_[kOutput] = out_.data();
     }
 
@@ -312,7 +312,7 @@ private:
         const std::int64_t need = used + length + kSlack;
         if (need > static_cast<std::int64_t>(out_.capacity())) {
             std::vector<std::uint8_t> larger;
-            ReserveLargeBuffer(larger, static_cast<std::size_t>(std::max<std::int64_t>(need, 2 * static_cast<std::int64_t>(out_.capacity()))));
+            ReserveMore(larger, static_cast<std::size_t>(std::max<std::int64_t>(need, 2 * static_cast<std::int64_t>(out_.capacity()))));
             larger.assign(out_.begin(), out_.begin() + used);
             out_.swap(larger);
         }

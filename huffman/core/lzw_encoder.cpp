@@ -1,8 +1,8 @@
 #include "huffman/core/lzw_encoder.h"
 
+#include "common/core/byte_buffer.h"
 #include "common/core/core_error.h"
 #include "huffman/core/bits.h"
-#include "huffman/core/lzw_buffer.h"
 
 #include <algorithm>
 #include <array>
@@ -57,7 +57,7 @@ struct PackedSink {
     PackedSink(std::size_t inputSize, const ByteConsumer* deliver) : deliver_(deliver)
     {
         // Room for 9-bit codes of one byte each and the reset codes among them.
-        ReserveLargeBuffer(bits.bytes, deliver ? kDeliverStep + kGrowStep : inputSize / 8 * 9 + inputSize / 128 + 64);
+        ReserveMore(bits.bytes, deliver ? kDeliverStep + kGrowStep : inputSize / 8 * 9 + inputSize / 128 + 64);
     }
 
     // Makes room for more bytes and 8 spare ones behind them, first handing on the whole
