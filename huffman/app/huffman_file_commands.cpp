@@ -12,10 +12,6 @@
 #include <QFileInfo>
 #include <QLocale>
 
-namespace {
-
-} // namespace
-
 QString PackedHuffmanName(const QString& chosenPath, std::uint8_t method)
 {
     return QString::fromStdString(PackedFileName(chosenPath.toStdString(), method));
