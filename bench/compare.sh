@@ -113,6 +113,39 @@ run_timed() {
   "$measure" "$1" 2>"$work/stderr" >>"$2"
 }
 
+# time_tools FILE TAG NAMES PACKS UNPACKS SIZES: for the data file FILE and the tools of the
+# arrays named NAMES, PACKS and UNPACKS (a name, a pack and an unpack command each), one
+# warm-up round that checks every round trip and puts the packed sizes into the array named
+# SIZES, then $runs rounds of all tools in turn, each tool's timings appended to
+# $work/INDEX.pack.TAG and $work/INDEX.unpack.TAG. Stops the script when a tool fails to
+# restore the file.
+declare -a packed_sizes
+time_tools() {
+  local file=$1 tag=$2 round t
+  local -n names=$3 packs=$4 unpacks=$5 sizes=$6
+  export IN="$data/$file"
+  rm -f "$work"/*."$tag"
+  sizes=()
+  for ((round = 0; round <= runs; round++)); do
+    for t in "${!names[@]}"; do
+      export PACKED="$work/$file.$tag$t.packed" BACK="$work/$file.$tag$t.back"
+      rm -f "$PACKED" "$BACK"
+      if [ "$round" -eq 0 ]; then
+        run_timed "${packs[$t]}" /dev/null
+        run_timed "${unpacks[$t]}" /dev/null
+        if ! cmp -s "$IN" "$BACK"; then
+          echo "FAILED: ${names[$t]} did not restore $file: $(head -c 300 "$work/stderr")" >&2
+          exit 1
+        fi
+        sizes[$t]=$(stat -c %s "$PACKED")
+      else
+        run_timed "${packs[$t]}" "$work/$t.pack.$tag"
+        run_timed "${unpacks[$t]}" "$work/$t.unpack.$tag"
+      fi
+    done
+  done
+}
+
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 column_of() { awk -v c="$1" '{ print $c }' "$2"; }
 
@@ -125,27 +158,7 @@ printf '%-7s %-9s %7s | %7s %6s %6s %6s | %7s %6s %6s %6s | %5s %6s\n' '' '' '' 
 verdicts=()
 for index in "${!files[@]}"; do
   file=${files[$index]}
-  export IN="$data/$file"
-  rm -f "$work"/*.times
-  declare -a packed_sizes=()
-  for ((round = 0; round <= runs; round++)); do
-    for t in "${!tool_names[@]}"; do
-      export PACKED="$work/$file.$t.packed" BACK="$work/$file.$t.back"
-      rm -f "$PACKED" "$BACK"
-      if [ "$round" -eq 0 ]; then
-        run_timed "${tool_packs[$t]}" /dev/null
-        run_timed "${tool_unpacks[$t]}" /dev/null
-        if ! cmp -s "$IN" "$BACK"; then
-          echo "FAILED: ${tool_names[$t]} did not restore $file: $(head -c 300 "$work/stderr")" >&2
-          exit 1
-        fi
-        packed_sizes[$t]=$(stat -c %s "$PACKED")
-      else
-        run_timed "${tool_packs[$t]}" "$work/$t.pack.times"
-        run_timed "${tool_unpacks[$t]}" "$work/$t.unpack.times"
-      fi
-    done
-  done
+  time_tools "$file" times tool_names tool_packs tool_unpacks packed_sizes
   ours_pack=$(column_of 1 "$work/0.pack.times" | median)
   ours_unpack=$(column_of 1 "$work/0.unpack.times" | median)
   ours_pack_cpu=$(column_of 2 "$work/0.pack.times" | median)

@@ -1,6 +1,6 @@
 # huffman's three methods against the same real compressors: the second table of
 # bench/compare.sh, which sources this file after its own table (it needs the data, the
-# scratch folders and the helpers defined there: make_data, run_timed, median, column_of).
+# scratch folders and the helpers defined there: make_data, time_tools, median, column_of).
 #
 # For the text-like, binary and run-heavy files of compare.sh and a Russian text in
 # Windows-1251, `huffman compress` by Huffman, Shannon-Fano and LZW and `huffman decompress`
@@ -102,29 +102,10 @@ printf '\n%-7s %-12s %7s | %-14s | %-14s | %s\n' '' '' '' '     compress' '    d
 printf '%-7s %-12s %7s | %7s %6s | %7s %6s | %5s %6s\n' file tool packed% wall_ms cpu_ms wall_ms cpu_ms comp decomp
 hratios=()
 hverdicts=()
+declare -a hsizes
 for index in "${!hfiles[@]}"; do
   file=${hfiles[$index]}
-  export IN="$data/$file"
-  rm -f "$work"/*.htimes
-  declare -a hsizes=()
-  for ((round = 0; round <= runs; round++)); do
-    for t in "${!hnames[@]}"; do
-      export PACKED="$work/$file.h$t.packed" BACK="$work/$file.h$t.back"
-      rm -f "$PACKED" "$BACK"
-      if [ "$round" -eq 0 ]; then
-        run_timed "${hpacks[$t]}" /dev/null
-        run_timed "${hunpacks[$t]}" /dev/null
-        if ! cmp -s "$IN" "$BACK"; then
-          echo "FAILED: ${hnames[$t]} did not restore $file: $(head -c 300 "$work/stderr")" >&2
-          exit 1
-        fi
-        hsizes[$t]=$(stat -c %s "$PACKED")
-      else
-        run_timed "${hpacks[$t]}" "$work/$t.pack.htimes"
-        run_timed "${hunpacks[$t]}" "$work/$t.unpack.htimes"
-      fi
-    done
-  done
+  time_tools "$file" htimes hnames hpacks hunpacks hsizes
   declare -a pw=() pc=() uw=() uc=()
   for t in "${!hnames[@]}"; do
     pw[$t]=$(column_of 1 "$work/$t.pack.htimes" | median)

@@ -7,8 +7,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -23,28 +28,73 @@ Bytes Contents(const QString& path)
     return Bytes(all.begin(), all.end());
 }
 
-TEST(FileWriter, OverwritesEarlierBytesAndGoesOnAtTheEnd)
+Bytes Numbered(std::size_t size, unsigned seed)
+{
+    Bytes bytes(size);
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * seed >> 3);
+    return bytes;
+}
+
+TEST(FileWriter, KeepsTheOrderOfWritesAndOverwrites)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out.bin"));
-    // Past the 8 MiB at which the writer starts the disk writes of what it has.
-    Bytes big((9u << 20) + 5);
-    for (std::size_t i = 0; i < big.size(); ++i)
-        big[i] = static_cast<std::uint8_t>(i * 7);
+    // Writes of every size, some past the 8 MiB steps at which the writer starts the disk
+    // writes of what it has, each followed by an overwrite in the middle.
+    const Bytes pieces[] = {Numbered(6, 1), Numbered((5u << 20) + 3, 7), Numbered(1000, 3), Numbered((17u << 20) + 1, 5),
+                            Numbered(1, 9), Numbered((9u << 20) + 5, 11)};
+    Bytes expected;
     {
         FileWriter writer(path);
-        writer.Write(Bytes{1, 2, 3, 4, 5, 6});
+        for (const Bytes& piece : pieces) {
+            writer.Write(piece);
+            expected.insert(expected.end(), piece.begin(), piece.end());
+            if (expected.size() > 8) {
+                const Bytes patch{0xEE, 0xFF};
+                writer.Overwrite(static_cast<std::int64_t>(expected.size() / 2), patch);
+                std::copy(patch.begin(), patch.end(), expected.begin() + static_cast<std::ptrdiff_t>(expected.size() / 2));
+            }
+        }
         writer.Overwrite(1, Bytes{9, 9});
-        writer.Write(big);
-        writer.Overwrite(4, Bytes{8, 8});
+        expected[1] = expected[2] = 9;
         writer.Write(Bytes{7});
+        expected.push_back(7);
         EXPECT_FALSE(QFile::exists(path)) << "nothing in place before the commit";
         writer.Commit();
     }
-    Bytes expected{1, 9, 9, 4, 8, 8};
-    expected.insert(expected.end(), big.begin(), big.end());
-    expected.push_back(7);
     EXPECT_EQ(Contents(path), expected);
+}
+
+TEST(FileWriter, AWriteTheSystemRefusesFailsAndLeavesNothing)
+{
+    // The system refuses to grow a file past this process's file size limit (EFBIG), as it
+    // would on a full disk.
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = old;
+    limited.rlim_cur = 3u << 20;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    for (const std::size_t size : {std::size_t{1000}, std::size_t{6} << 20, std::size_t{20} << 20}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("out.bin"));
+        std::string message;
+        try {
+            FileWriter writer(path);
+            const Bytes piece = Numbered(size, 3);
+            for (std::size_t total = 0; total < (40u << 20); total += size)
+                writer.Write(piece);
+            writer.Commit();
+        } catch (const CoreError& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(QString::fromStdString(message), QStringLiteral("Не могу создать файл ") + QDir::toNativeSeparators(path))
+            << "pieces of " << size;
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty()) << "pieces of " << size;
+    }
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+    std::signal(SIGXFSZ, oldHandler);
 }
 
 TEST(FileWriter, WithoutCommitTheOldFileStaysAndNothingIsLeftBeside)
