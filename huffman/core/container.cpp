@@ -1,5 +1,6 @@
 #include "huffman/core/container.h"
 
+#include "common/core/byte_buffer.h"
 #include "common/core/core_error.h"
 #include "huffman/core/bit_io.h"
 #include "huffman/core/bits.h"
@@ -190,13 +191,15 @@ std::int64_t WritePackedFileTo(HuffmanState& state, std::span<const std::uint8_t
     WriteHeader(head, kPrefixMagic, name);
     WriteBitBlock(head, PackTree(prefix.NodeList[0]));
     WriteInt32LE(head, static_cast<std::int32_t>(codeBits));
+    // Each step codes a part of the source behind what is pending and hands on the whole
+    // bytes, keeping a last partial byte for the next codes to continue. The room for a step's
+    // codes is reserved once (growing it as they come would copy them and touch fresh memory
+    // again and again).
+    constexpr std::size_t kStep = std::size_t{8} << 20;
     PackedBits piece;
     piece.bytes = std::move(head.bytes);
     piece.bitCount = static_cast<std::int64_t>(piece.bytes.size()) * 8;
-
-    // Each step codes a part of the source behind what is pending and hands on the whole
-    // bytes, keeping a last partial byte for the next codes to continue.
-    constexpr std::size_t kStep = std::size_t{8} << 20;
+    ReserveMore(piece.bytes, static_cast<std::size_t>(std::min<std::int64_t>(codeBits / 8, std::int64_t{kStep} * 2)) + 16);
     std::int64_t written = 0;
     std::int64_t coded = 0;
     for (std::size_t start = 0; start < source.size(); start += kStep) {
