@@ -146,14 +146,20 @@ struct PackedSink {
 //
 // One entry needs care: the one appended right after a reset, X = old prefix + c, where the
 // old prefix was removed by the reset. X can be found only once the old prefix is an entry
-// again; it is filed under that entry's code the moment the old prefix is re-added.
+// again; it is filed under that entry's code the moment the old prefix is re-added. As
+// entries grow by one byte from entries, the old prefix B comes back through its own
+// prefixes: B[0..1], then B[0..2], and so on, each appended under the code of the one before.
+// So the dictionary watches for one key at a time, that of the next of them
+// (watchKey_): a single compare at each new entry.
 //
 // A slot holds the code of its entry, or 0 when empty (entries past the alphabet have codes
 // of at least 1). A reset empties just the slots its entries were filed in, found through
 // their keys, so that a lookup needs no more than a test against 0.
 struct EncoderDictionary {
-    EncoderDictionary(std::span<const std::uint8_t> input, const TCaseStringList& alphabet)
-        : input_(input), alphabetSize_(alphabet.Count()), size_(alphabetSize_)
+    static constexpr std::uint32_t kNoKey = ~std::uint32_t{0};
+
+    explicit EncoderDictionary(const TCaseStringList& alphabet)
+        : alphabetSize_(alphabet.Count()), size_(alphabetSize_)
     {
         while ((std::int32_t{1} << shift_) < alphabetSize_)
             ++shift_;
@@ -161,10 +167,11 @@ struct EncoderDictionary {
         codeOfByte_.fill(kNone);
         for (std::int32_t i = 0; i < alphabetSize_; ++i) {
             const auto b = static_cast<std::uint8_t>(alphabet.Items()[static_cast<std::size_t>(i)][0]);
+            byteOfCode_[static_cast<std::size_t>(i)] = b;
             if (codeOfByte_[b] == kNone)
                 codeOfByte_[b] = static_cast<std::int16_t>(i);
         }
-        keys_.fill(-1);
+        keys_.fill(kNoKey);
     }
 
     // The slot of the pair (p, c).
@@ -173,101 +180,110 @@ struct EncoderDictionary {
         return static_cast<std::uint32_t>(p) << shift_ | static_cast<std::uint32_t>(codeOfByte_[c]);
     }
 
-    // Files entry k under (p, c).
-    void File(std::int32_t p, std::uint8_t c, std::int32_t k)
+    // Files entry k under the slot key.
+    void File(std::uint32_t key, std::int32_t k)
     {
-        table_[SlotOf(p, c)] = static_cast<std::uint16_t>(k);
-        keys_[static_cast<std::size_t>(k)] = p << 8 | c;
+        table_[key] = static_cast<std::uint16_t>(k);
+        keys_[static_cast<std::size_t>(k)] = key;
     }
 
     // Removes every entry past the alphabet.
     void Reset()
     {
         for (std::int32_t k = alphabetSize_; k < size_; ++k) {
-            const std::int32_t key = keys_[static_cast<std::size_t>(k)];
-            if (key >= 0)
-                table_[SlotOf(key >> 8, static_cast<std::uint8_t>(key & 0xFF))] = 0;
+            const std::uint32_t key = keys_[static_cast<std::size_t>(k)];
+            if (key != kNoKey)
+                table_[key] = 0;
         }
         size_ = alphabetSize_;
-        orphanPending_ = false;
+        watchKey_ = kNoKey;
     }
 
-    // Appends input[start, end): the prefix input[start, end - 1), whose code is p, followed by
-    // c = input[end - 1]. After a reset, p may be gone (p >= Size()): then the new entry waits
-    // for its prefix to come back.
-    void Append(std::int32_t p, std::int64_t start, std::int64_t end)
+    // Appends the entry p + c. After a reset, p may be gone (p >= Size()): then the new entry
+    // waits for p's bytes to come back. Returns the new entry's code.
+    std::int32_t Append(std::int32_t p, std::uint8_t c)
     {
         const std::int32_t k = size_++;
-        const std::uint8_t c = input_[static_cast<std::size_t>(end - 1)];
         if (p >= k) {
+            // keys_ still describe the entries before the reset: p's bytes can be spelled.
             orphan_ = k;
-            orphanPrefixStart_ = start;
-            orphanPrefixLength_ = static_cast<std::int32_t>(end - start - 1);
             orphanByte_ = c;
-            orphanPending_ = true;
-            keys_[static_cast<std::size_t>(k)] = -1;
+            orphanPrefix_ = Bytes(p);
+            keys_[static_cast<std::size_t>(k)] = kNoKey;
+            watchLength_ = 1;
+            Watch(codeOfByte_[static_cast<std::uint8_t>(orphanPrefix_[0])]);
+            return k;
+        }
+        const std::uint32_t key = SlotOf(p, c);
+        File(key, k);
+        if (key == watchKey_)
+            Watched(k);
+        return k;
+    }
+
+    // The watched key has become entry k: watch for the next prefix of the orphan's, or, once
+    // the whole old prefix is back, file the orphan under it.
+    void Watched(std::int32_t k)
+    {
+        ++watchLength_;
+        if (watchLength_ < orphanPrefix_.size()) {
+            Watch(k);
             return;
         }
-        File(p, c, k);
-        if (orphanPending_ && end - start == orphanPrefixLength_ &&
-            std::memcmp(input_.data() + start, input_.data() + orphanPrefixStart_,
-                        static_cast<std::size_t>(orphanPrefixLength_)) == 0) {
-            // The removed prefix of X is an entry again: X is found under it from now on.
-            File(k, orphanByte_, orphan_);
-            orphanPending_ = false;
+        File(SlotOf(k, orphanByte_), orphan_);
+        watchKey_ = kNoKey;
+    }
+
+    // The prefix of watchLength_ bytes of the orphan's is entry k: watch for the next one.
+    void Watch(std::int32_t k) { watchKey_ = SlotOf(k, static_cast<std::uint8_t>(orphanPrefix_[watchLength_])); }
+
+    // The bytes of entry k, spelled through the keys.
+    std::string Bytes(std::int32_t k) const
+    {
+        std::string bytes;
+        while (k >= alphabetSize_) {
+            const std::uint32_t key = keys_[static_cast<std::size_t>(k)];
+            bytes += static_cast<char>(byteOfCode_[key & ((std::uint32_t{1} << shift_) - 1)]);
+            k = static_cast<std::int32_t>(key >> shift_);
         }
+        bytes += static_cast<char>(byteOfCode_[static_cast<std::size_t>(k)]);
+        std::reverse(bytes.begin(), bytes.end());
+        return bytes;
     }
 
     // Writes the entries as strings into dictionary (the alphabet first).
     void Materialize(const TCaseStringList& alphabet, TCaseStringList& dictionary) const
     {
         // keys_ holds the key of every entry past the alphabet; only an orphan whose prefix
-        // has not come back has none (-1).
+        // has not come back has none.
         std::vector<std::string>& items = dictionary.Items();
         items.assign(alphabet.Items().begin(), alphabet.Items().begin() + alphabetSize_);
         items.resize(static_cast<std::size_t>(size_));
-        std::vector<bool> done(static_cast<std::size_t>(size_), false);
         for (std::int32_t k = alphabetSize_; k < size_; ++k)
-            Spell(k, items, done);
+            items[static_cast<std::size_t>(k)] = keys_[static_cast<std::size_t>(k)] == kNoKey
+                                                     ? orphanPrefix_ + static_cast<char>(orphanByte_)
+                                                     : Bytes(k);
     }
 
     std::int32_t Size() const { return size_; }
 
-    // The bytes of entry k: those of the entry it is filed under, then its byte.
-    void Spell(std::int32_t k, std::vector<std::string>& items, std::vector<bool>& done) const
-    {
-        const auto at = static_cast<std::size_t>(k);
-        if (k < alphabetSize_ || done[at])
-            return;
-        const std::int32_t key = keys_[at];
-        std::string bytes;
-        if (key < 0) {
-            bytes.assign(reinterpret_cast<const char*>(input_.data() + orphanPrefixStart_),
-                         static_cast<std::size_t>(orphanPrefixLength_));
-            bytes += static_cast<char>(orphanByte_);
-        } else {
-            Spell(key >> 8, items, done);
-            bytes = items[static_cast<std::size_t>(key >> 8)] + static_cast<char>(key & 0xFF);
-        }
-        items[at] = std::move(bytes);
-        done[at] = true;
-    }
-
     // The state, open to the encoder's loop.
-    std::span<const std::uint8_t> input_;
     std::int32_t alphabetSize_;
     std::int32_t size_;
     std::array<std::int16_t, 256> codeOfByte_;
+    std::array<std::uint8_t, 256> byteOfCode_{};
     std::int32_t shift_ = 0;
     std::vector<std::uint16_t> table_;
-    // The key each entry is filed under, p << 8 | c, by code.
-    std::array<std::int32_t, kMaxEntries> keys_;
-    // The entry appended right after the last reset, while its prefix is not an entry.
-    bool orphanPending_ = false;
+    // The slot each entry is filed in, by code; kNoKey for none.
+    std::array<std::uint32_t, kMaxEntries> keys_;
+    // The entry appended right after the last reset, while its prefix is not an entry: its
+    // code, last byte and prefix (removed by the reset), and the key of the next prefix of
+    // that prefix to come back, kNoKey when none is awaited.
     std::int32_t orphan_ = 0;
-    std::int64_t orphanPrefixStart_ = 0;
-    std::int32_t orphanPrefixLength_ = 0;
     std::uint8_t orphanByte_ = 0;
+    std::string orphanPrefix_;
+    std::size_t watchLength_ = 0;
+    std::uint32_t watchKey_ = kNoKey;
 };
 
 template <class Sink>
@@ -310,7 +326,7 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
         return;
     }
 
-    EncoderDictionary dict(input, tables.Alphabet);
+    EncoderDictionary dict(tables.Alphabet);
     ProgressStepper stepper(progress, n);
     // The reset marker is the largest signed 32-bit value: all ones at any width up to 31.
     auto ones = [](std::int32_t w) { return static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()) >> (31 - w); };
@@ -324,7 +340,7 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
         const std::int16_t* codeOfByte = dict.codeOfByte_.data();
         std::uint16_t* table = dict.table_.data();
         const std::int32_t shift = dict.shift_;
-        std::int32_t* keys = dict.keys_.data();
+        std::uint32_t* keys = dict.keys_.data();
         const std::uint8_t* in = input.data();
         std::int32_t p = codeOfByte[in[0]];
         if (p == kNone)
@@ -335,7 +351,6 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
             throw CoreError(kIntOverflowMessage);
         }
         const std::int64_t resetSize = static_cast<std::int64_t>(Limit) - 1;
-        std::int64_t start = 0;
         std::int64_t i = 1;
 
         auto put = [&](std::int32_t code) {
@@ -344,20 +359,19 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
                 throw CoreError(kUnexpectedResetMessage);
             sink.Put(digits, width);
         };
-        // The step for the byte c = in[at] that ends the prefix p (p + c is no entry; the
-        // prefix began at from): write p, reset the
-        // dictionary when it is full, append p + c, widen the codes when the dictionary
-        // outgrows them. Returns the next prefix, c (every byte is in the alphabet, so a
-        // one-byte prefix is an entry). Takes and gives values, so that the loop's own
+        // The step for the byte c = in[at] that ends the prefix p (p + c is no entry): write p,
+        // reset the dictionary when it is full, append p + c, widen the codes when the
+        // dictionary outgrows them. Returns the next prefix, c (every byte is in the alphabet,
+        // so a one-byte prefix is an entry). Takes and gives values, so that the loop's own
         // variables can stay in registers.
-        auto endPrefix = [&](std::int32_t p, std::int64_t at, std::int64_t from) {
+        auto endPrefix = [&](std::int32_t p, std::int64_t at) {
             put(p);
             stepper.Advance(at + 1);
             if (dict.Size() >= resetSize) {
                 dict.Reset();
                 sink.Put(mask, width);
             }
-            dict.Append(p, from, at + 1);
+            dict.Append(p, in[at]);
             if (dict.Size() > bound) {
                 bound *= 2;
                 ++width;
@@ -367,13 +381,12 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
             return static_cast<std::int32_t>(codeOfByte[in[at]]);
         };
 
-        // The common step: p + c is no entry, and no reset, wider code or returning orphan
-        // prefix is due, so p + c just takes the free slot. The orphan's prefix can only
-        // come back as an entry of its length, first and last byte (orphanWatch).
+        // The common step: p + c is no entry, and no reset, wider code or watched key of the
+        // orphan's is due, so p + c just takes the free slot.
         const std::int64_t step = std::max<std::int64_t>(n / 256, 1);
         std::int64_t progressAt = step;
         std::int64_t rareSize = std::min(resetSize, bound);
-        std::int64_t orphanWatch = -1;
+        std::uint32_t watchKey = dict.watchKey_;
         // The entry count lives in a local, so that the table stores can't make the compiler
         // reload it; dict.size_ is still kept current for a way out by an exception.
         std::int32_t size = dict.size_;
@@ -416,8 +429,7 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
                             const std::uint32_t slot = table[key];
                             const std::uint32_t missBit = slot == 0;
                             const std::uint32_t miss = 0u - missBit;
-                            const std::int64_t shape = (i + 1 - start) << 16 | std::int64_t{in[start]} << 8 | c;
-                            if (missBit & ((size >= rareSize) | (shape == orphanWatch)))
+                            if (missBit & ((size >= rareSize) | (key == watchKey)))
                                 break;
                             // Written here, p is below size < rareSize <= bound = mask + 1 and below
                             // mask: its digits are p itself, never all ones like the reset code.
@@ -428,10 +440,8 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
                             used += pending >> 3;
                             pending &= 7;
                             table[key] = static_cast<std::uint16_t>(slot | (static_cast<std::uint32_t>(size) & miss));
-                            keys[size] = p << 8 | static_cast<std::int32_t>(c);
+                            keys[size] = key;
                             size += static_cast<std::int32_t>(missBit);
-                            const std::int64_t startMask = -static_cast<std::int64_t>(missBit);
-                            start = (i & startMask) | (start & ~startMask);
                             p = static_cast<std::int32_t>(slot != 0 ? slot : code);
                         }
                         sink.acc = acc;
@@ -466,27 +476,21 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
             }
             if (i == n)
                 break;
-            const std::int64_t entryShape = (i + 1 - start) << 16 | std::int64_t{in[start]} << 8 | in[i];
-            if ((size >= rareSize) | (entryShape == orphanWatch) | (i + 1 >= progressAt)) {
+            if ((size >= rareSize) | (key == watchKey) | (i + 1 >= progressAt)) {
                 if (i + 1 >= progressAt)
                     progressAt = i + 1 + step;
-                p = endPrefix(p, i, start);
+                p = endPrefix(p, i);
                 size = dict.size_;
                 rareSize = std::min(resetSize, bound);
-                orphanWatch = -1;
-                if (dict.orphanPending_) {
-                    const std::int64_t o = dict.orphanPrefixStart_;
-                    const std::int64_t length = dict.orphanPrefixLength_;
-                    orphanWatch = length << 16 | std::int64_t{in[o]} << 8 | in[o + length - 1];
-                }
+                watchKey = dict.watchKey_;
             } else {
                 put(p);
                 table[key] = static_cast<std::uint16_t>(size);
-                keys[size++] = p << 8 | in[i];
+                keys[size++] = key;
                 dict.size_ = size;
                 p = codeOfByte[in[i]];
             }
-            start = i++;
+            ++i;
         }
         put(p);
         stepper.Finish();
