@@ -396,7 +396,7 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
         // entries' lengths, and on how far the lookups go: the table of a full alphabet
         // (binary data) no longer stays close, so there the branches win sooner.
         std::int64_t branchyUntil = 0;
-        const std::int64_t longEntryBytes = shift <= 7 ? 3 : 2;
+        const std::int64_t longEntryBytes = shift <= 7 ? 5 : 3;
         constexpr std::int64_t kMeasureStretch = 4096;
         std::int64_t walked = 0;
         std::int64_t walkedCodes = 0;
