@@ -28,6 +28,18 @@ struct PackedBits {
 // Takes bytes piece by piece, in order: say, to write them to a file as they are made.
 using ByteConsumer = std::function<void(std::span<const std::uint8_t>)>;
 
+// Stores v at p as eight bytes, most significant first (p needs room for all eight).
+inline void StoreBigEndian(std::uint8_t* p, std::uint64_t v)
+{
+#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    v = __builtin_bswap64(v);
+    std::memcpy(p, &v, 8);
+#else
+    for (int i = 0; i < 8; ++i)
+        p[i] = static_cast<std::uint8_t>(v >> (56 - 8 * i));
+#endif
+}
+
 // Appends bits to a PackedBits, MSB-first.
 // Bits gather in a small buffer of the writer and reach out.bytes in blocks, so out.bytes is
 // only ever appended to (reserve it when the size is known). Until Finish() (also run by the
@@ -76,17 +88,6 @@ public:
 
 private:
     static constexpr int kBufferSize = 4096;
-
-    static void StoreBigEndian(std::uint8_t* p, std::uint64_t v)
-    {
-#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-        v = __builtin_bswap64(v);
-        std::memcpy(p, &v, 8);
-#else
-        for (int i = 0; i < 8; ++i)
-            p[i] = static_cast<std::uint8_t>(v >> (56 - 8 * i));
-#endif
-    }
 
     void Spill();
 

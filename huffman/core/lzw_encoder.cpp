@@ -81,14 +81,7 @@ struct PackedSink {
     static void Store(std::uint8_t* out, std::uint64_t acc, std::uint32_t pendingBits)
     {
         // Left-align the pending bits (two shifts, as pendingBits may be 0).
-        std::uint64_t word = (acc << (63 - pendingBits)) << 1;
-#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-        word = __builtin_bswap64(word);
-        std::memcpy(out, &word, 8);
-#else
-        for (int k = 0; k < 8; ++k)
-            out[k] = static_cast<std::uint8_t>(word >> (56 - 8 * k));
-#endif
+        StoreBigEndian(out, (acc << (63 - pendingBits)) << 1);
     }
 
     // REQUIRES value < 2^width, width <= 31. Stores only once 32 bits are pending.
