@@ -165,13 +165,13 @@ void Encode(benchmark::State& state)
         const double start = CpuMilliseconds();
         LZWTables tables;
         std::int32_t count = -1, size = -1, first = 0, width = 0;
-        PackedBits codes;
-        LZWEncodePacked(tables, s.input, count, size, first, width, kLZWLimit, codes);
-        benchmark::DoNotOptimize(codes.bytes.data());
+        // The codes handed on piece by piece, as the program writes them to a file.
+        const std::int64_t bits = LZWEncodePackedTo(tables, s.input, count, size, first, width, kLZWLimit,
+                                                    [](std::span<const std::uint8_t> piece) {
+                                                        benchmark::DoNotOptimize(piece.data());
+                                                    });
+        benchmark::DoNotOptimize(bits);
         cpu += CpuMilliseconds() - start;
-        state.PauseTiming();
-        codes = {};
-        state.ResumeTiming();
     }
     state.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
     state.counters["ratio"] = static_cast<double>(s.input.size()) / static_cast<double>(s.codes.bytes.size());

@@ -46,34 +46,33 @@ private:
 
 // Writes codes as packed bits straight into the output bytes: the pending bits sit in the
 // low bits of a 64-bit accumulator, and every code stores eight bytes, of which only the
-// whole ones are kept (the next store overwrites the rest). With a consumer, the whole bytes
-// are handed on about every MiB and the buffer is used again, so that the codes of a large
-// file never need memory of their size (fresh memory is costly to touch).
+// whole ones are kept (the next store overwrites the rest). The whole bytes are handed on
+// about every MiB and the buffer is used again, so that the codes of a large file never need
+// memory of their size (fresh memory is costly to touch).
 struct PackedSink {
     static constexpr bool kBranchless = true;
     static constexpr std::size_t kDeliverStep = std::size_t{1} << 20;
     static constexpr std::size_t kGrowStep = std::size_t{1} << 20;
 
-    PackedSink(std::size_t inputSize, const ByteConsumer* deliver) : deliver_(deliver)
+    explicit PackedSink(const ByteConsumer& deliver) : deliver_(deliver)
     {
-        // Room for 9-bit codes of one byte each and the reset codes among them.
-        ReserveMore(bits.bytes, deliver ? kDeliverStep + kGrowStep : inputSize / 8 * 9 + inputSize / 128 + 64);
+        ReserveMore(bytes, kDeliverStep + kGrowStep);
     }
 
     // Makes room for more bytes and 8 spare ones behind them, first handing on the whole
-    // bytes when a consumer takes them; returns the bytes.
+    // bytes once there are enough; returns the bytes.
     std::uint8_t* Room(std::size_t more)
     {
-        if (deliver_ != nullptr && used >= kDeliverStep) {
+        if (used >= kDeliverStep) {
             // The bits pending in acc are stored again, from the buffer's start, by the next store.
-            (*deliver_)(std::span<const std::uint8_t>(bits.bytes.data(), used));
+            deliver_(std::span<const std::uint8_t>(bytes.data(), used));
             delivered += static_cast<std::int64_t>(used);
             used = 0;
         }
         const std::size_t need = used + more + 8;
-        if (need > bits.bytes.size())
-            bits.bytes.resize(std::max(need, std::min(bits.bytes.capacity(), need + kGrowStep)));
-        return bits.bytes.data();
+        if (need > bytes.size())
+            bytes.resize(std::max(need, std::min(bytes.capacity(), need + kGrowStep)));
+        return bytes.data();
     }
 
     // Stores the low pendingBits bits of acc, left-aligned, at out.
@@ -101,32 +100,23 @@ struct PackedSink {
         pending &= 7;
     }
 
-    // The codes gathered whole (no consumer).
-    PackedBits Take()
-    {
-        // The last store leaves the partial byte in place, padded with zeros.
-        Flush();
-        bits.bitCount = static_cast<std::int64_t>(used) * 8 + pending;
-        bits.bytes.resize(used + (pending > 0 ? 1 : 0));
-        return std::move(bits);
-    }
-
-    // Hands on the last bytes (the partial one padded with zeros); returns the number of bits.
+    // Hands on the last bytes (the last store leaves the partial one in place, padded with
+    // zeros); returns the number of bits.
     std::int64_t Finish()
     {
         Flush();
         const std::size_t last = used + (pending > 0 ? 1 : 0);
         if (last != 0)
-            (*deliver_)(std::span<const std::uint8_t>(bits.bytes.data(), last));
+            deliver_(std::span<const std::uint8_t>(bytes.data(), last));
         return (delivered + static_cast<std::int64_t>(used)) * 8 + pending;
     }
 
-    PackedBits bits;
+    std::vector<std::uint8_t> bytes;
     std::uint64_t acc = 0;      // the pending bits in its low bits (above them: anything)
     std::uint32_t pending = 0;  // below 32 between codes
     std::size_t used = 0;       // whole bytes in the buffer
     std::int64_t delivered = 0; // whole bytes handed on before them
-    const ByteConsumer* deliver_;
+    const ByteConsumer& deliver_;
 };
 
 // The dictionary in the encoder's working form. Entries past the alphabet are keyed by
@@ -193,8 +183,8 @@ struct EncoderDictionary {
     }
 
     // Appends the entry p + c. After a reset, p may be gone (p >= Size()): then the new entry
-    // waits for p's bytes to come back. Returns the new entry's code.
-    std::int32_t Append(std::int32_t p, std::uint8_t c)
+    // waits for p's bytes to come back.
+    void Append(std::int32_t p, std::uint8_t c)
     {
         const std::int32_t k = size_++;
         if (p >= k) {
@@ -205,13 +195,12 @@ struct EncoderDictionary {
             keys_[static_cast<std::size_t>(k)] = kNoKey;
             watchLength_ = 1;
             Watch(codeOfByte_[static_cast<std::uint8_t>(orphanPrefix_[0])]);
-            return k;
+            return;
         }
         const std::uint32_t key = SlotOf(p, c);
         File(key, k);
         if (key == watchKey_)
             Watched(k);
-        return k;
     }
 
     // The watched key has become entry k: watch for the next prefix of the orphan's, or, once
@@ -458,7 +447,7 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
                     }
                 }
             }
-            // The longest entry from start on: extend the prefix while prefix + c is one.
+            // The longest entry: extend the prefix while prefix + c is one.
             std::uint32_t key = 0;
             for (; i < n; ++i) {
                 key = static_cast<std::uint32_t>(p) << shift | static_cast<std::uint32_t>(codeOfByte[in[i]]);
@@ -478,9 +467,8 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
                 watchKey = dict.watchKey_;
             } else {
                 put(p);
-                table[key] = static_cast<std::uint16_t>(size);
-                keys[size++] = key;
-                dict.size_ = size;
+                dict.File(key, size);
+                dict.size_ = ++size;
                 p = codeOfByte[in[i]];
             }
             ++i;
@@ -557,9 +545,14 @@ void LZWEncodePacked(LZWTables& tables, std::span<const std::uint8_t> input,
                      std::int32_t& CodeWidth, std::int32_t Limit, PackedBits& bits,
                      const ProgressCallback& progress)
 {
-    PackedSink sink(input.size(), nullptr);
-    EncodeInto(sink, tables, input, SymbolCount, DictSize, FirstWidth, CodeWidth, Limit, progress);
-    bits = sink.Take();
+    PackedBits codes;
+    // Room for 9-bit codes of one byte each and the reset codes among them.
+    ReserveMore(codes.bytes, input.size() / 8 * 9 + input.size() / 128 + 64);
+    codes.bitCount = LZWEncodePackedTo(
+        tables, input, SymbolCount, DictSize, FirstWidth, CodeWidth, Limit,
+        [&](std::span<const std::uint8_t> piece) { codes.bytes.insert(codes.bytes.end(), piece.begin(), piece.end()); },
+        progress);
+    bits = std::move(codes);
 }
 
 std::int64_t LZWEncodePackedTo(LZWTables& tables, std::span<const std::uint8_t> input,
@@ -567,7 +560,7 @@ std::int64_t LZWEncodePackedTo(LZWTables& tables, std::span<const std::uint8_t> 
                                std::int32_t& CodeWidth, std::int32_t Limit, const ByteConsumer& deliver,
                                const ProgressCallback& progress)
 {
-    PackedSink sink(input.size(), &deliver);
+    PackedSink sink(deliver);
     EncodeInto(sink, tables, input, SymbolCount, DictSize, FirstWidth, CodeWidth, Limit, progress);
     return sink.Finish();
 }
