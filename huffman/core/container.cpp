@@ -130,52 +130,27 @@ private:
 void WritePackedFile(HuffmanState& state, MemoryStream& stream, std::span<const std::uint8_t> name,
                      std::uint8_t method, bool allBytes, const ProgressCallback& progress)
 {
+    // The streaming writers, gathered in memory; stream changes only once all went well.
     const std::span<const std::uint8_t> source(stream.bytes);
-    if (!IsStorableName(name))
-        throw CoreError(kNameNotStorableMessage);
-    if (stream.Size() > kMaxSize)
-        throw CoreError(kDataTooLargeMessage);
-
-    MemoryStream out;
+    std::vector<std::uint8_t> out;
+    const ByteConsumer gather = [&](std::span<const std::uint8_t> bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); };
     if (method == kMethodHuffman || method == kMethodShannonFano) {
-        PrefixCoderState& prefix = state.Prefix;
-        CheckCountsDescribe(prefix, source);
-        if (PredictedCodeBits(prefix) > kMaxSize)
-            throw CoreError(kBlockTooLongMessage);
-        const std::string tree = PackTree(prefix.NodeList[0]);
-        // The data block's count is known before coding (the counts describe the source), so
-        // the codes are written straight behind it instead of into a block of their own that
-        // would then be copied.
-        const std::int64_t codeBits = PredictedCodeBits(prefix);
-        ReserveMore(out.bytes, sizeof kPrefixMagic + name.size() + 1 + 4 + tree.size() / 8 + 1 + 4 +
-                                   static_cast<std::size_t>(codeBits / 8) + 16);
-        WriteHeader(out, kPrefixMagic, name);
-        WriteBitBlock(out, tree);
-        WriteInt32LE(out, static_cast<std::int32_t>(codeBits));
-        PackedBits file;
-        file.bytes = std::move(out.bytes);
-        file.bitCount = static_cast<std::int64_t>(file.bytes.size()) * 8;
-        const std::int64_t before = file.bitCount;
-        AppendCodesPacked(prefix, source, file, progress);
-        if (file.bitCount - before != codeBits)
-            throw std::logic_error("WritePackedFile: the codes took other bits than their lengths predict");
-        out.bytes = std::move(file.bytes);
+        WritePackedFileTo(state, source, name, gather, progress);
     } else {
-        // Gathered in memory, the count filled in where the streaming writer left room for it.
         WriteLZWFileTo(
-            state, source, name, allBytes,
-            [&](std::span<const std::uint8_t> bytes) { out.bytes.insert(out.bytes.end(), bytes.begin(), bytes.end()); },
+            state, source, name, allBytes, gather,
             [&](std::int64_t offset, std::span<const std::uint8_t> bytes) {
-                std::copy(bytes.begin(), bytes.end(), out.bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+                std::copy(bytes.begin(), bytes.end(), out.begin() + static_cast<std::ptrdiff_t>(offset));
             },
             progress);
     }
-    stream.bytes = std::move(out.bytes);
+    stream.bytes = std::move(out);
     stream.position = 0;
 }
 
 std::int64_t WritePackedFileTo(HuffmanState& state, std::span<const std::uint8_t> source,
-                               std::span<const std::uint8_t> name, const ByteConsumer& deliver)
+                               std::span<const std::uint8_t> name, const ByteConsumer& deliver,
+                               const ProgressCallback& progress)
 {
     if (!IsStorableName(name))
         throw CoreError(kNameNotStorableMessage);
@@ -202,9 +177,11 @@ std::int64_t WritePackedFileTo(HuffmanState& state, std::span<const std::uint8_t
     ReserveMore(piece.bytes, static_cast<std::size_t>(std::min<std::int64_t>(codeBits / 8, std::int64_t{kStep} * 2)) + 16);
     std::int64_t written = 0;
     std::int64_t coded = 0;
+    ProgressStepper stepper(progress, static_cast<std::int64_t>(source.size()));
     for (std::size_t start = 0; start < source.size(); start += kStep) {
         const std::int64_t before = piece.bitCount;
-        AppendCodesPacked(prefix, source.subspan(start, std::min(kStep, source.size() - start)), piece);
+        AppendCodesPacked(prefix, source.subspan(start, std::min(kStep, source.size() - start)), piece,
+                          [&](std::int64_t done, std::int64_t) { stepper.Advance(static_cast<std::int64_t>(start) + done); });
         coded += piece.bitCount - before;
         const auto whole = static_cast<std::size_t>(piece.bitCount / 8);
         if (whole != 0)
@@ -219,6 +196,7 @@ std::int64_t WritePackedFileTo(HuffmanState& state, std::span<const std::uint8_t
         deliver(piece.bytes);
         written += static_cast<std::int64_t>(piece.bytes.size());
     }
+    stepper.Finish();
     return written;
 }
 

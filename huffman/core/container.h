@@ -55,10 +55,11 @@ void WritePackedFile(HuffmanState& state, MemoryStream& stream, std::span<const 
 
 // WritePackedFile for Huffman and Shannon-Fano (method kMethodHuffman or kMethodShannonFano)
 // that hands the packed file of source to deliver in order, in pieces of a few MiB, instead
-// of building it whole; the same bytes, requirements and refusals (all before the first
-// piece). Returns the packed file's size.
+// of building it whole; the same bytes, requirements, refusals (all before the first piece)
+// and progress. Returns the packed file's size.
 std::int64_t WritePackedFileTo(HuffmanState& state, std::span<const std::uint8_t> source,
-                               std::span<const std::uint8_t> name, const ByteConsumer& deliver);
+                               std::span<const std::uint8_t> name, const ByteConsumer& deliver,
+                               const ProgressCallback& progress = {});
 
 // Writes bytes over ones already handed on, at an offset from the start of the file.
 using ByteRewriter = std::function<void(std::int64_t offset, std::span<const std::uint8_t>)>;
