@@ -54,9 +54,11 @@ struct PackedSink {
     static constexpr std::size_t kDeliverStep = std::size_t{1} << 20;
     static constexpr std::size_t kGrowStep = std::size_t{1} << 20;
 
-    explicit PackedSink(const ByteConsumer& deliver) : deliver_(deliver)
+    PackedSink(std::size_t inputSize, const ByteConsumer& deliver) : deliver_(deliver)
     {
-        ReserveMore(bytes, kDeliverStep + kGrowStep);
+        // Room for 9-bit codes of one byte each and the reset codes among them, up to a step:
+        // a small input gets a small buffer.
+        ReserveMore(bytes, std::min(inputSize / 8 * 9 + inputSize / 128 + 64, kDeliverStep + kGrowStep));
     }
 
     // Makes room for more bytes and 8 spare ones behind them, first handing on the whole
@@ -560,7 +562,7 @@ std::int64_t LZWEncodePackedTo(LZWTables& tables, std::span<const std::uint8_t> 
                                std::int32_t& CodeWidth, std::int32_t Limit, const ByteConsumer& deliver,
                                const ProgressCallback& progress)
 {
-    PackedSink sink(deliver);
+    PackedSink sink(input.size(), deliver);
     EncodeInto(sink, tables, input, SymbolCount, DictSize, FirstWidth, CodeWidth, Limit, progress);
     return sink.Finish();
 }
