@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #if defined(Q_OS_LINUX)
 #include <fcntl.h>
 #endif
@@ -55,6 +57,27 @@ std::size_t FileReader::Read(std::span<std::uint8_t> out)
     if (total_ > kMaxWholeFileSize)
         FailTooLarge(path_, total_);
     return filled;
+}
+
+void FileReader::Rewind()
+{
+    if (!file_.seek(0))
+        Fail(QStringLiteral("Не могу прочитать файл %1").arg(Shown(path_)));
+    total_ = 0;
+}
+
+FilePieces::FilePieces(const QString& path, std::size_t pieceSize) : reader_(path), buffer_(std::max<std::size_t>(pieceSize, 1))
+{
+}
+
+void FilePieces::Rewind()
+{
+    reader_.Rewind();
+}
+
+std::span<const std::uint8_t> FilePieces::Next()
+{
+    return std::span<const std::uint8_t>(buffer_).first(reader_.Read(buffer_));
 }
 
 FileWriter::FileWriter(const QString& path) : path_(path), file_(path)

@@ -2,6 +2,8 @@
 // Files read and written whole or in pieces, with the Russian errors the user is shown.
 // Both programs load and save their files through these.
 
+#include "common/core/piece_source.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QString>
@@ -26,11 +28,30 @@ public:
     // FAILS: "Не могу прочитать файл PATH"; the size message once 2 GiB have been read.
     std::size_t Read(std::span<std::uint8_t> out);
 
+    // Goes back to the first byte. FAILS: "Не могу прочитать файл PATH".
+    void Rewind();
+
 private:
     QString path_;
     QFile file_;
     std::int64_t reportedSize_ = 0;
     std::int64_t total_ = 0;
+};
+
+// A file read in pieces through one small buffer, from the start as often as asked (see
+// FileReader for the failures). The file may change between passes: a coder that passes
+// twice must check that the second pass agrees with the first.
+class FilePieces final : public PieceSource {
+public:
+    explicit FilePieces(const QString& path, std::size_t pieceSize = std::size_t{256} << 10);
+
+    void Rewind() override;
+    std::span<const std::uint8_t> Next() override;
+    std::int64_t ExpectedSize() const override { return reader_.ReportedSize(); }
+
+private:
+    FileReader reader_;
+    std::vector<std::uint8_t> buffer_;
 };
 
 // A file written all or nothing: the bytes go to a temporary file beside it that Commit

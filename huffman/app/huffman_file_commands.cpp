@@ -68,8 +68,12 @@ HuffmanDecompressJob DecompressFileForSaving(HuffmanState& state, const QString&
 
 QStringList AnalyseFile(HuffmanState& state, const QString& path, int methodIndex)
 {
-    const HuffmanBytes data = ReadWholeFile(path);
-    const FileAnalysis analysis = AnalyzeData(state.Prefix, data, methodIndex);
+    // Only the counts matter: the file passes through a small buffer, never held whole.
+    FilePieces pieces(path);
+    ByteCounts counts;
+    for (std::span<const std::uint8_t> piece = pieces.Next(); !piece.empty(); piece = pieces.Next())
+        counts.Add(piece);
+    const FileAnalysis analysis = AnalyzeData(state.Prefix, counts, methodIndex);
     const auto lines = AnalysisReportLines(analysis, QFileInfo(path).fileName().toStdString(),
                                            QLocale().decimalPoint().toStdString());
     QStringList out;

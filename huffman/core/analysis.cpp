@@ -9,9 +9,16 @@
 
 FileAnalysis AnalyzeData(PrefixCoderState& state, std::span<const std::uint8_t> data, int methodIndex)
 {
-    BuildCodes(state, data, methodIndex);
+    ByteCounts counts;
+    counts.Add(data);
+    return AnalyzeData(state, counts, methodIndex);
+}
+
+FileAnalysis AnalyzeData(PrefixCoderState& state, const ByteCounts& counts, int methodIndex)
+{
+    BuildCodes(state, counts, methodIndex);
     FileAnalysis a;
-    a.Size = static_cast<std::int64_t>(data.size());
+    a.Size = counts.Total();
     a.Entropy = Entropy(state);
     a.LimitBits = static_cast<std::int64_t>(std::trunc(static_cast<double>(a.Size) * a.Entropy));
     a.LimitBytes = (a.LimitBits + 7) / 8;

@@ -3,6 +3,7 @@
 // byte values.
 
 #include "huffman/core/prefix_state.h"
+#include "huffman/core/prefix_stats.h"
 
 #include <array>
 #include <cstdint>
@@ -25,6 +26,8 @@ struct FileAnalysis {
 // prefix coder's tables (counts, tree, codes) describe the data, as after any counting.
 // Throws CoreError(kDataTooLargeMessage), changing nothing, for 2^31 bytes or more. O(size).
 FileAnalysis AnalyzeData(PrefixCoderState& state, std::span<const std::uint8_t> data, int methodIndex);
+// The same for data already counted.
+FileAnalysis AnalyzeData(PrefixCoderState& state, const ByteCounts& counts, int methodIndex);
 
 // value with two decimals and the given decimal separator (UTF-8, e.g. "," under Russian
 // settings): "%0.2f", a value exactly halfway rounded away from zero (1.125 -> "1,13").

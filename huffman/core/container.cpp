@@ -148,16 +148,14 @@ void WritePackedFile(HuffmanState& state, MemoryStream& stream, std::span<const 
     stream.position = 0;
 }
 
-std::int64_t WritePackedFileTo(HuffmanState& state, std::span<const std::uint8_t> source,
-                               std::span<const std::uint8_t> name, const ByteConsumer& deliver,
-                               const ProgressCallback& progress)
+namespace {
+
+// The Huffman/Shannon-Fano file of source by the codes prefix holds, which must have been made
+// from counts of the bytes source gives (checked as they are coded: see kSourceChangedMessage).
+std::int64_t WritePrefixFile(const PrefixCoderState& prefix, PieceSource& source, std::int64_t sourceSize,
+                             std::span<const std::uint8_t> name, const ByteConsumer& deliver,
+                             const ProgressCallback& progress)
 {
-    if (!IsStorableName(name))
-        throw CoreError(kNameNotStorableMessage);
-    if (static_cast<std::int64_t>(source.size()) > kMaxSize)
-        throw CoreError(kDataTooLargeMessage);
-    PrefixCoderState& prefix = state.Prefix;
-    CheckCountsDescribe(prefix, source);
     const std::int64_t codeBits = PredictedCodeBits(prefix);
     if (codeBits > kMaxSize)
         throw CoreError(kBlockTooLongMessage);
@@ -166,38 +164,74 @@ std::int64_t WritePackedFileTo(HuffmanState& state, std::span<const std::uint8_t
     WriteHeader(head, kPrefixMagic, name);
     WriteBitBlock(head, PackTree(prefix.NodeList[0]));
     WriteInt32LE(head, static_cast<std::int32_t>(codeBits));
-    // Each step codes a part of the source behind what is pending and hands on the whole
-    // bytes, keeping a last partial byte for the next codes to continue. The room for a step's
-    // codes is reserved once (growing it as they come would copy them and touch fresh memory
-    // again and again).
-    constexpr std::size_t kStep = std::size_t{8} << 20;
-    PackedBits piece;
-    piece.bytes = std::move(head.bytes);
-    piece.bitCount = static_cast<std::int64_t>(piece.bytes.size()) * 8;
-    ReserveMore(piece.bytes, static_cast<std::size_t>(std::min<std::int64_t>(codeBits / 8, std::int64_t{kStep} * 2)) + 16);
+    // Each piece's codes go behind what is pending, and the whole bytes are handed on, a last
+    // partial byte kept for the next codes to continue. The room for the codes is reserved
+    // once (growing it as they come would copy them and touch fresh memory again and again).
+    PackedBits pending;
+    pending.bytes = std::move(head.bytes);
+    pending.bitCount = static_cast<std::int64_t>(pending.bytes.size()) * 8;
+    ReserveMore(pending.bytes, static_cast<std::size_t>(std::min<std::int64_t>(codeBits / 8, std::int64_t{16} << 20)) + 16);
+    PackedEncoder encoder(prefix);
     std::int64_t written = 0;
     std::int64_t coded = 0;
-    ProgressStepper stepper(progress, static_cast<std::int64_t>(source.size()));
-    for (std::size_t start = 0; start < source.size(); start += kStep) {
-        const std::int64_t before = piece.bitCount;
-        AppendCodesPacked(prefix, source.subspan(start, std::min(kStep, source.size() - start)), piece,
-                          [&](std::int64_t done, std::int64_t) { stepper.Advance(static_cast<std::int64_t>(start) + done); });
-        coded += piece.bitCount - before;
-        const auto whole = static_cast<std::size_t>(piece.bitCount / 8);
+    std::int64_t read = 0;
+    ProgressStepper stepper(progress, sourceSize);
+    source.Rewind();
+    for (std::span<const std::uint8_t> piece = source.Next(); !piece.empty(); piece = source.Next()) {
+        if (static_cast<std::int64_t>(piece.size()) > sourceSize - read)
+            throw CoreError(kSourceChangedMessage); // longer than counted
+        const std::int64_t before = pending.bitCount;
+        encoder.Append(piece, pending,
+                       [&](std::int64_t done, std::int64_t) { stepper.Advance(read + done); });
+        read += static_cast<std::int64_t>(piece.size());
+        coded += pending.bitCount - before;
+        if (coded > codeBits)
+            throw CoreError(kSourceChangedMessage);
+        const auto whole = static_cast<std::size_t>(pending.bitCount / 8);
         if (whole != 0)
-            deliver(std::span<const std::uint8_t>(piece.bytes).first(whole));
+            deliver(std::span<const std::uint8_t>(pending.bytes).first(whole));
         written += static_cast<std::int64_t>(whole);
-        piece.bytes.erase(piece.bytes.begin(), piece.bytes.begin() + static_cast<std::ptrdiff_t>(whole));
-        piece.bitCount -= static_cast<std::int64_t>(whole) * 8;
+        pending.bytes.erase(pending.bytes.begin(), pending.bytes.begin() + static_cast<std::ptrdiff_t>(whole));
+        pending.bitCount -= static_cast<std::int64_t>(whole) * 8;
     }
-    if (coded != codeBits)
-        throw std::logic_error("WritePackedFileTo: the codes took other bits than their lengths predict");
-    if (!piece.bytes.empty()) {
-        deliver(piece.bytes);
-        written += static_cast<std::int64_t>(piece.bytes.size());
+    // Data that is not what was counted would be refused when read back, or read back as
+    // other bytes.
+    if (read != sourceSize || coded != codeBits || encoder.MetUncounted())
+        throw CoreError(kSourceChangedMessage);
+    if (!pending.bytes.empty()) {
+        deliver(pending.bytes);
+        written += static_cast<std::int64_t>(pending.bytes.size());
     }
     stepper.Finish();
     return written;
+}
+
+} // namespace
+
+std::int64_t WritePackedFileTo(HuffmanState& state, std::span<const std::uint8_t> source,
+                               std::span<const std::uint8_t> name, const ByteConsumer& deliver,
+                               const ProgressCallback& progress)
+{
+    if (!IsStorableName(name))
+        throw CoreError(kNameNotStorableMessage);
+    if (static_cast<std::int64_t>(source.size()) > kMaxSize)
+        throw CoreError(kDataTooLargeMessage);
+    CheckCountsDescribe(state.Prefix, source);
+    SpanPieces pieces(source);
+    return WritePrefixFile(state.Prefix, pieces, static_cast<std::int64_t>(source.size()), name, deliver, progress);
+}
+
+std::int64_t WritePackedFileTo(HuffmanState& state, PieceSource& source, std::span<const std::uint8_t> name,
+                               std::uint8_t method, const ByteConsumer& deliver, const ProgressCallback& progress)
+{
+    if (!IsStorableName(name))
+        throw CoreError(kNameNotStorableMessage);
+    ByteCounts counts;
+    source.Rewind();
+    for (std::span<const std::uint8_t> piece = source.Next(); !piece.empty(); piece = source.Next())
+        counts.Add(piece);
+    BuildCodes(state.Prefix, counts, method == kMethodHuffman ? 0 : 1);
+    return WritePrefixFile(state.Prefix, source, counts.Total(), name, deliver, progress);
 }
 
 std::int64_t WriteLZWFileTo(HuffmanState& state, std::span<const std::uint8_t> source,

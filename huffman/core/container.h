@@ -19,6 +19,7 @@
 // Sizes: a source of 2 GiB or more, or coded data longer than a block's 32-bit count, is
 // refused before anything is produced.
 
+#include "common/core/piece_source.h"
 #include "huffman/core/huffman_state.h"
 #include "huffman/core/memory_stream.h"
 #include "huffman/core/prefix_packed.h"
@@ -60,6 +61,21 @@ void WritePackedFile(HuffmanState& state, MemoryStream& stream, std::span<const 
 std::int64_t WritePackedFileTo(HuffmanState& state, std::span<const std::uint8_t> source,
                                std::span<const std::uint8_t> name, const ByteConsumer& deliver,
                                const ProgressCallback& progress = {});
+
+// Said when the data read for coding differs from the data counted for it (a file changed
+// between the two passes over it).
+inline constexpr const char* kSourceChangedMessage =
+    "Файл изменился во время сжатия. Сжатие прервано, сжатый файл не сохранён.";
+
+// WritePackedFileTo that counts the source and builds the codes itself (BuildCodes by method,
+// kMethodHuffman or kMethodShannonFano, into state.Prefix), passing over the source twice:
+// once counting, once coding. A source of any size thus takes only its pieces' room.
+// Throws, besides what WritePackedFileTo throws, what the source throws, and
+// CoreError(kSourceChangedMessage) when the second pass gives other bytes than the first
+// (noticed when they need other bits or a byte uncounted, or their number differs; bytes
+// that merely change places give a file of the bytes of the second pass).
+std::int64_t WritePackedFileTo(HuffmanState& state, PieceSource& source, std::span<const std::uint8_t> name,
+                               std::uint8_t method, const ByteConsumer& deliver, const ProgressCallback& progress = {});
 
 // Writes bytes over ones already handed on, at an offset from the start of the file.
 using ByteRewriter = std::function<void(std::int64_t offset, std::span<const std::uint8_t>)>;

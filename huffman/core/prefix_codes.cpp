@@ -9,8 +9,15 @@
 
 void BuildCodes(PrefixCoderState& state, std::span<const std::uint8_t> data, int methodIndex)
 {
+    ByteCounts counts;
+    counts.Add(data);
+    BuildCodes(state, counts, methodIndex);
+}
+
+void BuildCodes(PrefixCoderState& state, const ByteCounts& counts, int methodIndex)
+{
     state.CurrentMethod = methodIndex == 0 ? kMethodHuffman : kMethodShannonFano;
-    CountSymbols(state, data);
+    CountSymbols(state, counts);
     if (state.CurrentMethod == kMethodHuffman)
         BuildHuffmanTree(state, state.DistinctCount);
     else

@@ -10,6 +10,7 @@
 
 #include "huffman/core/memory_stream.h"
 #include "huffman/core/prefix_state.h"
+#include "huffman/core/prefix_stats.h"
 #include "huffman/core/progress.h"
 
 #include <cstdint>
@@ -32,6 +33,8 @@ void BuildCodes(PrefixCoderState& state, std::span<const std::uint8_t> data, int
 void BuildCodes(PrefixCoderState& state, std::string_view text, int methodIndex);
 // Leaves the stream's position at its end.
 void BuildCodes(PrefixCoderState& state, MemoryStream& stream, int methodIndex);
+// The same for data already counted.
+void BuildCodes(PrefixCoderState& state, const ByteCounts& counts, int methodIndex);
 
 // Stores in CodeTable[symbol] of each leaf below node its path from node, prefixed by prefix:
 // "0" for each step to Left, "1" for each step to Right. Null does nothing; CodeTable is not

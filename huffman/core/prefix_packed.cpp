@@ -9,23 +9,20 @@
 #include <string>
 #include <unordered_map>
 
-namespace {
-
 // ---- coding -------------------------------------------------------------------------------
 
-struct PackedCode {
+struct PackedEncoder::Code {
     std::uint64_t value = 0;
     int length = -1; // -1: longer than one write (or not a bit string); taken from the text
 };
 
-std::array<PackedCode, 256> PackCodeTable(const PrefixCoderState& state)
+PackedEncoder::PackedEncoder(const PrefixCoderState& state) : state_(state), codes_(256), pairs_(std::size_t{1} << 16)
 {
-    std::array<PackedCode, 256> codes;
     for (int b = 0; b < 256; ++b) {
         const std::string& text = state.CodeTable[b];
         if (text.size() > static_cast<std::size_t>(BitWriter::kMaxWrite))
             continue;
-        PackedCode code;
+        Code code;
         code.length = static_cast<int>(text.size());
         for (const char c : text) {
             if (c != '0' && c != '1') {
@@ -34,21 +31,80 @@ std::array<PackedCode, 256> PackCodeTable(const PrefixCoderState& state)
             }
             code.value = code.value << 1 | static_cast<std::uint64_t>(c - '0');
         }
-        codes[b] = code;
+        codes_[b] = code;
     }
-    return codes;
+    for (int a = 0; a < 256; ++a) {
+        for (int b = 0; b < 256; ++b) {
+            const Code& first = codes_[a];
+            const Code& second = codes_[b];
+            if (first.length < 0 || second.length < 0 || first.length + second.length > BitWriter::kMaxWrite ||
+                first.length + second.length == 0 || state.SymbolCounts[a] == 0 || state.SymbolCounts[b] == 0)
+                continue;
+            const std::uint64_t value = first.value << second.length | second.value;
+            // Index as the two bytes read in memory order, first byte low.
+            pairs_[static_cast<std::size_t>(b) << 8 | static_cast<std::size_t>(a)] =
+                value << 6 | static_cast<std::uint64_t>(first.length + second.length);
+        }
+    }
 }
 
-void WriteCode(BitWriter& writer, const PrefixCoderState& state, const std::array<PackedCode, 256>& codes,
-               std::uint8_t b)
+PackedEncoder::~PackedEncoder() = default;
+
+void PackedEncoder::WriteCode(BitWriter& writer, std::uint8_t b)
 {
-    if (codes[b].length >= 0)
-        writer.Write(codes[b].value, codes[b].length);
+    if (state_.SymbolCounts[b] == 0)
+        metUncounted_ = true;
+    if (codes_[b].length >= 0)
+        writer.Write(codes_[b].value, codes_[b].length);
     else
-        writer.WriteText(state.CodeTable[b]);
+        writer.WriteText(state_.CodeTable[b]);
 }
 
-} // namespace
+void PackedEncoder::Append(std::span<const std::uint8_t> data, PackedBits& out, const ProgressCallback& progress)
+{
+    const std::uint64_t* const pairs = pairs_.data();
+    BitWriter writer(out);
+    ProgressStepper stepper(progress, static_cast<std::int64_t>(data.size()));
+    constexpr std::size_t kChunk = 1 << 16;
+    for (std::size_t start = 0; start < data.size(); start += kChunk) {
+        const std::size_t end = std::min(data.size(), start + kChunk);
+        std::size_t i = start;
+        // Four bytes per write when both pairs fit one write together (short codes), else two.
+        for (; i + 4 <= end; i += 4) {
+            const std::uint64_t first = pairs[std::size_t{data[i]} | std::size_t{data[i + 1]} << 8];
+            const std::uint64_t second = pairs[std::size_t{data[i + 2]} | std::size_t{data[i + 3]} << 8];
+            const int firstLength = static_cast<int>(first & 63u);
+            const int secondLength = static_cast<int>(second & 63u);
+            if (first != 0 && second != 0 && firstLength + secondLength <= BitWriter::kMaxWrite) {
+                writer.Write((first >> 6) << secondLength | second >> 6, firstLength + secondLength);
+                continue;
+            }
+            for (const std::size_t at : {i, i + 2}) {
+                const std::uint64_t pair = at == i ? first : second;
+                if (pair != 0) {
+                    writer.Write(pair >> 6, static_cast<int>(pair & 63u));
+                } else {
+                    WriteCode(writer, data[at]);
+                    WriteCode(writer, data[at + 1]);
+                }
+            }
+        }
+        for (; i + 2 <= end; i += 2) {
+            const std::uint64_t pair = pairs[std::size_t{data[i]} | std::size_t{data[i + 1]} << 8];
+            if (pair != 0) {
+                writer.Write(pair >> 6, static_cast<int>(pair & 63u));
+            } else {
+                WriteCode(writer, data[i]);
+                WriteCode(writer, data[i + 1]);
+            }
+        }
+        for (; i < end; ++i)
+            WriteCode(writer, data[i]);
+        stepper.Advance(static_cast<std::int64_t>(end));
+    }
+    writer.Finish();
+    stepper.Finish();
+}
 
 PackedBits EncodeByCodesPacked(const PrefixCoderState& state, std::span<const std::uint8_t> data,
                                const ProgressCallback& progress)
@@ -72,65 +128,7 @@ PackedBits EncodeByCodesPacked(const PrefixCoderState& state, std::span<const st
 void AppendCodesPacked(const PrefixCoderState& state, std::span<const std::uint8_t> data, PackedBits& out,
                        const ProgressCallback& progress)
 {
-    const std::array<PackedCode, 256> codes = PackCodeTable(state);
-    // The combined codes of every pair of bytes that fit one write together (nearly all):
-    // the code in the high bits, its length in the low six; 0 for a pair that does not fit.
-    std::vector<std::uint64_t> pairs(std::size_t{1} << 16);
-    for (int a = 0; a < 256; ++a) {
-        for (int b = 0; b < 256; ++b) {
-            const PackedCode& first = codes[a];
-            const PackedCode& second = codes[b];
-            if (first.length < 0 || second.length < 0 || first.length + second.length > BitWriter::kMaxWrite ||
-                first.length + second.length == 0)
-                continue;
-            const std::uint64_t value = first.value << second.length | second.value;
-            // Index as the two bytes read in memory order, first byte low.
-            pairs[static_cast<std::size_t>(b) << 8 | static_cast<std::size_t>(a)] =
-                value << 6 | static_cast<std::uint64_t>(first.length + second.length);
-        }
-    }
-
-    BitWriter writer(out);
-    ProgressStepper stepper(progress, static_cast<std::int64_t>(data.size()));
-    constexpr std::size_t kChunk = 1 << 16;
-    for (std::size_t start = 0; start < data.size(); start += kChunk) {
-        const std::size_t end = std::min(data.size(), start + kChunk);
-        std::size_t i = start;
-        // Four bytes per write when both pairs fit one write together (short codes), else two.
-        for (; i + 4 <= end; i += 4) {
-            const std::uint64_t first = pairs[std::size_t{data[i]} | std::size_t{data[i + 1]} << 8];
-            const std::uint64_t second = pairs[std::size_t{data[i + 2]} | std::size_t{data[i + 3]} << 8];
-            const int firstLength = static_cast<int>(first & 63u);
-            const int secondLength = static_cast<int>(second & 63u);
-            if (first != 0 && second != 0 && firstLength + secondLength <= BitWriter::kMaxWrite) {
-                writer.Write((first >> 6) << secondLength | second >> 6, firstLength + secondLength);
-                continue;
-            }
-            for (const std::size_t at : {i, i + 2}) {
-                const std::uint64_t pair = at == i ? first : second;
-                if (pair != 0) {
-                    writer.Write(pair >> 6, static_cast<int>(pair & 63u));
-                } else {
-                    WriteCode(writer, state, codes, data[at]);
-                    WriteCode(writer, state, codes, data[at + 1]);
-                }
-            }
-        }
-        for (; i + 2 <= end; i += 2) {
-            const std::uint64_t pair = pairs[std::size_t{data[i]} | std::size_t{data[i + 1]} << 8];
-            if (pair != 0) {
-                writer.Write(pair >> 6, static_cast<int>(pair & 63u));
-            } else {
-                WriteCode(writer, state, codes, data[i]);
-                WriteCode(writer, state, codes, data[i + 1]);
-            }
-        }
-        for (; i < end; ++i)
-            WriteCode(writer, state, codes, data[i]);
-        stepper.Advance(static_cast<std::int64_t>(end));
-    }
-    writer.Finish();
-    stepper.Finish();
+    PackedEncoder(state).Append(data, out, progress);
 }
 
 namespace {

@@ -27,6 +27,35 @@ PackedBits EncodeByCodesPacked(const PrefixCoderState& state, std::span<const st
 void AppendCodesPacked(const PrefixCoderState& state, std::span<const std::uint8_t> data, PackedBits& out,
                        const ProgressCallback& progress = {});
 
+// AppendCodesPacked for data coded piece by piece: the tables are made once.
+class PackedEncoder {
+public:
+    // Takes state's CodeTable and SymbolCounts as they are now; state must outlive the encoder.
+    explicit PackedEncoder(const PrefixCoderState& state);
+    ~PackedEncoder();
+    PackedEncoder(const PackedEncoder&) = delete;
+    PackedEncoder& operator=(const PackedEncoder&) = delete;
+
+    // Appends the codes of data's bytes to out, as AppendCodesPacked does.
+    void Append(std::span<const std::uint8_t> data, PackedBits& out, const ProgressCallback& progress = {});
+
+    // Whether any byte coded so far has a count of 0 in SymbolCounts: data that the counts
+    // do not describe (coded by CodeTable all the same).
+    bool MetUncounted() const { return metUncounted_; }
+
+private:
+    struct Code;
+    void WriteCode(BitWriter& writer, std::uint8_t b);
+
+    const PrefixCoderState& state_;
+    std::vector<Code> codes_;
+    // The combined codes of every pair of bytes that fit one write together (nearly all):
+    // the code in the high bits, its length in the low six; 0 for a pair that does not fit
+    // or holds an uncounted byte.
+    std::vector<std::uint64_t> pairs_;
+    bool metUncounted_ = false;
+};
+
 // Appends to out one byte per symbol decoded from bits by the tree at root: what DecodeByTree
 // gives for BitString(bits), including DecodeOutcome::StoppedInsideCode with the byte 0 when
 // the data stops inside a code. Reports progress as (bits read, bits.bitCount) about every

@@ -6,16 +6,10 @@
 #include <cmath>
 #include <limits>
 
-void CountSymbols(PrefixCoderState& state, std::span<const std::uint8_t> data)
+void ByteCounts::Add(std::span<const std::uint8_t> data)
 {
-    if (data.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+    if (static_cast<std::int64_t>(data.size()) > std::numeric_limits<std::int32_t>::max() - total_)
         throw CoreError(kDataTooLargeMessage);
-
-    state.ReleaseNodeList();
-    state.DistinctCount = 0;
-    for (int v = 0; v < 256; ++v)
-        state.SymbolOrder[v] = v;
-
     // Four partial tables let consecutive equal bytes update different counters, which keeps
     // long runs from stalling on one memory location.
     std::uint32_t partial[4][256] = {};
@@ -30,10 +24,26 @@ void CountSymbols(PrefixCoderState& state, std::span<const std::uint8_t> data)
     }
     for (; i < n; ++i)
         ++partial[0][p[i]];
+    for (int v = 0; v < 256; ++v)
+        counts_[v] += static_cast<std::int32_t>(partial[0][v] + partial[1][v] + partial[2][v] + partial[3][v]);
+    total_ += static_cast<std::int64_t>(n);
+}
+
+void CountSymbols(PrefixCoderState& state, std::span<const std::uint8_t> data)
+{
+    ByteCounts counts;
+    counts.Add(data);
+    CountSymbols(state, counts);
+}
+
+void CountSymbols(PrefixCoderState& state, const ByteCounts& counts)
+{
+    state.ReleaseNodeList();
+    state.DistinctCount = 0;
     for (int v = 0; v < 256; ++v) {
-        const std::uint32_t count = partial[0][v] + partial[1][v] + partial[2][v] + partial[3][v];
-        state.SymbolCounts[v] = static_cast<std::int32_t>(count);
-        if (count != 0)
+        state.SymbolOrder[v] = v;
+        state.SymbolCounts[v] = counts.Count(v);
+        if (counts.Count(v) != 0)
             ++state.DistinctCount;
     }
 

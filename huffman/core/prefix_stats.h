@@ -4,6 +4,7 @@
 #include "huffman/core/memory_stream.h"
 #include "huffman/core/prefix_state.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -11,6 +12,21 @@
 // Message for data too long for the 32-bit counts.
 inline constexpr const char* kDataTooLargeMessage =
     "Слишком большой объём данных: допускается не более 2147483647 байтов.";
+
+// How often each byte value occurs in data met piece by piece.
+class ByteCounts {
+public:
+    // Counts data's bytes in. Throws CoreError(kDataTooLargeMessage), counting nothing, when
+    // the total would reach 2^31 bytes.
+    void Add(std::span<const std::uint8_t> data);
+
+    std::int32_t Count(int value) const { return counts_[static_cast<std::size_t>(value)]; }
+    std::int64_t Total() const { return total_; }
+
+private:
+    std::array<std::int32_t, 256> counts_{};
+    std::int64_t total_ = 0;
+};
 
 // Counts the byte values of data into the state's tables: releases every tree in NodeList,
 // fills SymbolCounts, DistinctCount and SymbolOrder (sorted by SortSymbols), and for
@@ -21,6 +37,8 @@ inline constexpr const char* kDataTooLargeMessage =
 void CountSymbols(PrefixCoderState& state, std::span<const std::uint8_t> data);
 // The same over a text's single-byte characters.
 void CountSymbols(PrefixCoderState& state, std::string_view text);
+// The same for data already counted.
+void CountSymbols(PrefixCoderState& state, const ByteCounts& counts);
 // The same over a stream's bytes; leaves the stream's position at its end.
 void CountSymbols(PrefixCoderState& state, MemoryStream& stream);
 

@@ -112,6 +112,41 @@ TEST(FileWriter, WithoutCommitTheOldFileStaysAndNothingIsLeftBeside)
     EXPECT_EQ(ReadWholeFile(path), (Bytes{1, 2, 3}));
 }
 
+TEST(FilePieces, GivesTheFileInPiecesAsOftenAsRewound)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("in.bin"));
+    const Bytes content = Numbered(100003, 13);
+    SaveWholeFile(path, content);
+    for (const std::size_t pieceSize : {std::size_t{1}, std::size_t{4096}, std::size_t{100003}, std::size_t{1} << 20}) {
+        FilePieces pieces(path, pieceSize);
+        EXPECT_EQ(pieces.ExpectedSize(), 100003);
+        for (int pass = 0; pass < 3; ++pass) {
+            // A pass may stop early: the next one starts from the first byte all the same.
+            const std::size_t stopAfter = pass == 1 ? 5 : content.size();
+            Bytes read;
+            if (pass != 0)
+                pieces.Rewind();
+            for (std::span<const std::uint8_t> piece = pieces.Next(); !piece.empty(); piece = pieces.Next()) {
+                EXPECT_LE(piece.size(), pieceSize);
+                read.insert(read.end(), piece.begin(), piece.end());
+                if (read.size() >= stopAfter)
+                    break;
+            }
+            if (pass != 1) {
+                EXPECT_EQ(read, content) << "pieces of " << pieceSize << ", pass " << pass;
+            }
+        }
+    }
+    try {
+        FilePieces missing(dir.filePath(QStringLiteral("нет.bin")));
+        FAIL() << "a missing file was opened";
+    } catch (const CoreError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("Не могу открыть файл ") + QDir::toNativeSeparators(dir.filePath(QStringLiteral("нет.bin"))));
+    }
+}
+
 TEST(FileWriter, FailuresNameTheFile)
 {
     QTemporaryDir dir;

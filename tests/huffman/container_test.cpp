@@ -63,6 +63,22 @@ Bytes Pack(const Bytes& data, std::uint8_t method, bool allBytes = false, std::s
         });
         EXPECT_EQ(delivered, stream.bytes);
         EXPECT_EQ(size, static_cast<std::int64_t>(delivered.size()));
+
+        // Counted and coded in pieces of any size, the codes built by the writer: the same.
+        for (const std::size_t pieceSize : {std::size_t{13}, std::size_t{1} << 16}) {
+            if (pieceSize < 1000 && data.size() > 100000)
+                continue;
+            HuffmanState sourceState;
+            SpanPieces source(data, pieceSize);
+            Bytes fromSource;
+            WritePackedFileTo(sourceState, source, BytesOf(name), method, [&](std::span<const std::uint8_t> bytes) {
+                EXPECT_FALSE(bytes.empty());
+                fromSource.insert(fromSource.end(), bytes.begin(), bytes.end());
+            });
+            EXPECT_EQ(fromSource, stream.bytes) << "pieces of " << pieceSize;
+            EXPECT_EQ(sourceState.Prefix.SymbolCounts, pieceState.Prefix.SymbolCounts);
+            EXPECT_EQ(sourceState.Prefix.CodeTable, pieceState.Prefix.CodeTable);
+        }
     } else {
         // Handed on in pieces, the codes' count filled in once, at the end, over bytes
         // already delivered: the very same file.
@@ -360,6 +376,84 @@ TEST(PackedFile, WriterRefusesCodeTablesOfOtherData)
     MemoryStream stream{BytesOf("abcd"), 0};
     EXPECT_THROW(WritePackedFile(state, stream, BytesOf("n"), kMethodHuffman), std::logic_error);
     EXPECT_EQ(stream.bytes, BytesOf("abcd"));
+}
+
+// Gives one set of bytes when counted and another when read again for coding, as a file
+// that changes between the two passes does.
+class ChangingSource final : public PieceSource {
+public:
+    ChangingSource(Bytes first, Bytes second) : passes_{std::move(first), std::move(second)} {}
+
+    void Rewind() override
+    {
+        pass_ = std::min(pass_ + 1, 1);
+        at_ = 0;
+    }
+    std::span<const std::uint8_t> Next() override
+    {
+        const Bytes& bytes = passes_[pass_];
+        const std::span<const std::uint8_t> piece = std::span(bytes).subspan(at_, std::min<std::size_t>(1000, bytes.size() - at_));
+        at_ += piece.size();
+        return piece;
+    }
+    std::int64_t ExpectedSize() const override { return static_cast<std::int64_t>(passes_[0].size()); }
+
+private:
+    Bytes passes_[2];
+    int pass_ = -1;
+    std::size_t at_ = 0;
+};
+
+TEST(PackedFile, SourceChangedBetweenCountingAndCodingIsRefused)
+{
+    const Bytes counted = Concat({Bytes(3000, 'a'), RandomData(5000, 6, 11)});
+    Bytes otherByte = counted;
+    otherByte[4321] = 'Z'; // a byte the counts have not met: it has no code
+    Bytes longerCodes = counted;
+    longerCodes[10] = longerCodes[4000]; // a frequent byte made a rarer one: more bits
+    Bytes sameCountsMoved = counted;
+    std::swap(sameCountsMoved[10], sameCountsMoved[4000]);
+    // An uncounted byte (no code, no bits) and one more bit elsewhere: as many bits as
+    // counted, but other bytes. By both methods a, b, c, d and e get codes of 1, 2, 3, 4 and
+    // 4 bits here; an 'a' becomes 'Z' and a 'c' a 'd'.
+    const Bytes skewed = BytesOf("aaaaaaaabbbbccde");
+    const Bytes sameBits = BytesOf("Zaaaaaaabbbbdcde");
+    struct Case {
+        const char* what;
+        Bytes coded;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a byte outside the counted ones", otherByte, true},
+        {"a byte outside the counted ones, as many bits", sameBits, true},
+        {"other bits", longerCodes, true},
+        {"shorter", Bytes(counted.begin(), counted.end() - 1), true},
+        {"longer", Concat({counted, BytesOf("a")}), true},
+        {"empty", {}, true},
+        {"the same bytes elsewhere", sameCountsMoved, false},
+        {"the same", counted, false},
+    };
+    for (const std::uint8_t method : {kMethodHuffman, kMethodShannonFano}) {
+        for (const Case& c : cases) {
+            HuffmanState state;
+            ChangingSource source(c.coded == sameBits ? skewed : counted, c.coded);
+            Bytes file;
+            std::string error;
+            try {
+                WritePackedFileTo(state, source, BytesOf("a.txt"), method,
+                                  [&](std::span<const std::uint8_t> bytes) { file.insert(file.end(), bytes.begin(), bytes.end()); });
+            } catch (const CoreError& e) {
+                error = e.what();
+            }
+            if (c.refused) {
+                EXPECT_EQ(error, kSourceChangedMessage) << c.what << ", method " << int{method};
+            } else {
+                EXPECT_EQ(error, "") << c.what;
+                // A file of the bytes coded, whatever was counted.
+                EXPECT_EQ(Unpack(file).bytes, c.coded) << c.what;
+            }
+        }
+    }
 }
 
 TEST(PackedFile, CodesTooLongForABlockAreRefusedBeforeCoding)
