@@ -173,6 +173,31 @@ void BM_Decode(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * in.data.size()));
 }
 
+// Decoding as `huffman decompress` does: the bytes handed on in pieces (here dropped), so
+// that no fresh memory for the output is in the figure.
+void BM_DecodeToPieces(benchmark::State& state)
+{
+    const int which = static_cast<int>(state.range(0));
+    const int method = static_cast<int>(state.range(1));
+    const Input& in = GetInput(which);
+    PrefixCoderState coder;
+    BuildCodes(coder, in.data, method);
+    const PackedBits packed = EncodeByCodesPacked(coder, in.data);
+    PrefixCoderState reader;
+    const OwnedTree tree = UnpackTree(reader, PackTree(coder.NodeList[0]));
+    for (auto _ : state) {
+        std::size_t total = 0;
+        DecodeByTreePackedTo(packed.bytes.data(), packed.bitCount, tree.get(),
+                             [&](std::span<const std::uint8_t> bytes) { total += bytes.size(); });
+        if (total != in.data.size()) {
+            state.SkipWithError("decoded another number of bytes");
+            break;
+        }
+    }
+    state.SetLabel(std::string(Name(which)) + (method == 0 ? " Huffman" : " Shannon-Fano"));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * in.data.size()));
+}
+
 // The whole zstd -1 process compressing the same file to /dev/null.
 void BM_Zstd1Process(benchmark::State& state)
 {
@@ -204,6 +229,8 @@ BENCHMARK(BM_Zstd1Process)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRe
 BENCHMARK(BM_BuildCodesAndEncode)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_Decode)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_DecodeToPieces)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 int main(int argc, char** argv)

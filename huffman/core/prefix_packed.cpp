@@ -420,7 +420,36 @@ DecodeOutcome DecodeInto(const std::uint8_t* data, std::int64_t bitCount, const 
         int width = rootWidth;
         bool broken = false;
         std::uint32_t sinceReport = 0;
+        const int rootShift = 64 - rootWidth;
         while (!broken && reader.Remaining() >= 64) {
+            if (t == 0) {
+                // The common case, codes that end within the root table: four lookups in the
+                // 56 bits taken (each uses at most rootWidth <= 12), with no count of bits
+                // left to test, then a fresh load. A lookup that needs a further table ends
+                // the round; the loop below takes that code from where it starts.
+                std::uint64_t window = reader.Peek(56) << 8;
+                std::uint8_t* out = sink.Room(4 * 8);
+                int used = 0;
+                int round = 0;
+                for (; round < 4; ++round) {
+                    const std::uint64_t entry = rootEntries[window >> rootShift];
+                    if (DecodeTables::Count(entry) == 0)
+                        break;
+                    StoreLittleEndian(out, entry);
+                    out += DecodeTables::Count(entry);
+                    const unsigned bits = DecodeTables::Used(entry);
+                    window <<= bits;
+                    used += static_cast<int>(bits);
+                }
+                sink.Commit(out);
+                reader.Skip(used);
+                if (++sinceReport == 4096) {
+                    sinceReport = 0;
+                    stepper.Advance(reader.Position());
+                }
+                if (round == 4 || reader.Remaining() < 64)
+                    continue;
+            }
             std::uint64_t window = reader.Peek(56) << 8; // 56 bits, left-aligned
             int available = 56;
             // Each symbol takes a bit at least; a lookup stores eight bytes.
