@@ -1,4 +1,5 @@
-// ReadPackedFile on any bytes, against the streaming ReadPackedFileTo and against the same file
+// ReadPackedFile on any bytes, against the streaming ReadPackedFileTo (from memory and from a
+// source in pieces) and against the same file
 // read field by field with the text forms of the coders (on small inputs); what it accepted is written again by WritePackedFile and
 // read back; and the input taken as a source file goes through WritePackedFile and
 // ReadPackedFile by one of the four methods (Huffman, Shannon-Fano, LZW with the bytes present
@@ -76,9 +77,25 @@ Outcome ReadByFields(const std::vector<std::uint8_t>& file)
     return r;
 }
 
+// The file read from a source in small pieces: its error, or its restored bytes and result.
+std::string ReadFromPieces(const std::vector<std::uint8_t>& file, std::vector<std::uint8_t>& delivered,
+                           ReadPackedResult& result)
+{
+    HuffmanState state;
+    SpanPieces source(file, 1 + file.size() % 7);
+    return CoreErrorOf([&] {
+        result = ReadPackedFileTo(state, source, [&](std::span<const std::uint8_t> piece) {
+            delivered.insert(delivered.end(), piece.begin(), piece.end());
+        });
+    });
+}
+
 Outcome Read(const std::vector<std::uint8_t>& file, PackedKind* kind = nullptr)
 {
     Outcome r;
+    std::vector<std::uint8_t> fromPieces;
+    ReadPackedResult piecesResult;
+    const std::string piecesError = ReadFromPieces(file, fromPieces, piecesResult);
     HuffmanState state;
     MemoryStream stream{file, 3};
     ReadPackedResult result;
@@ -90,6 +107,7 @@ Outcome Read(const std::vector<std::uint8_t>& file, PackedKind* kind = nullptr)
         const std::string streamedError =
             CoreErrorOf([&] { ReadPackedFileTo(streamingState, again, [](std::span<const std::uint8_t>) {}); });
         FUZZ_CHECK(streamedError == r.error);
+        FUZZ_CHECK(piecesError == r.error);
         return r;
     }
     FUZZ_CHECK(stream.position == 0);
@@ -109,6 +127,11 @@ Outcome Read(const std::vector<std::uint8_t>& file, PackedKind* kind = nullptr)
     FUZZ_CHECK(delivered == stream.bytes);
     FUZZ_CHECK(streamed.StoredName == result.StoredName && streamed.Kind == result.Kind &&
                streamed.StoppedInsideCode == result.StoppedInsideCode);
+    // And so does the reader of a source in pieces.
+    FUZZ_CHECK(piecesError.empty());
+    FUZZ_CHECK(fromPieces == stream.bytes);
+    FUZZ_CHECK(piecesResult.StoredName == result.StoredName && piecesResult.Kind == result.Kind &&
+               piecesResult.StoppedInsideCode == result.StoppedInsideCode);
 
     r.bytes = std::move(stream.bytes);
     r.name = std::move(result.StoredName);
@@ -136,6 +159,14 @@ void CheckWriteRead(const std::vector<std::uint8_t>& source, std::span<const std
         });
         FUZZ_CHECK(pieces == stream.bytes);
         FUZZ_CHECK(written == static_cast<std::int64_t>(pieces.size()));
+        // So does the writer that counts and codes a source in pieces itself.
+        HuffmanState sourceState;
+        SpanPieces sourcePieces(source, 1 + source.size() % 5);
+        std::vector<std::uint8_t> fromSource;
+        WritePackedFileTo(sourceState, sourcePieces, name, method, [&](std::span<const std::uint8_t> piece) {
+            fromSource.insert(fromSource.end(), piece.begin(), piece.end());
+        });
+        FUZZ_CHECK(fromSource == stream.bytes);
     }
     PackedKind kind{};
     const Outcome back = Read(stream.bytes, &kind);

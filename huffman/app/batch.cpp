@@ -173,13 +173,13 @@ int Batch::Decompress(const QCommandLineParser& parser, const QString& file)
     if (parser.isSet(options_.output) &&
         (parser.isSet(options_.force) || !QFileInfo::exists(parser.value(options_.output)))) {
         // Nothing can refuse the target after decoding: the restored bytes go to the file as
-        // they are decoded, never held whole. The file is created with the first bytes (so a
-        // damaged header is reported as before) and only committed once all are written.
+        // they are decoded, never held whole, and a Huffman/Shannon-Fano file is read as it is
+        // decoded. The file is created with the first bytes (so a damaged header is reported
+        // as before) and only committed once all are written.
         target = parser.value(options_.output);
-        HuffmanBytes packed = ReadWholeFile(file);
-        MemoryStream stream{std::move(packed), 0};
+        FilePieces packed(file);
         std::optional<FileWriter> writer;
-        const ReadPackedResult read = ReadPackedFileTo(state_, stream, [&](std::span<const std::uint8_t> bytes) {
+        const ReadPackedResult read = ReadPackedFileTo(state_, packed, [&](std::span<const std::uint8_t> bytes) {
             if (!writer)
                 writer.emplace(target);
             writer->Write(bytes);

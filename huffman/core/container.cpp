@@ -281,6 +281,38 @@ std::int64_t WriteLZWFileTo(HuffmanState& state, std::span<const std::uint8_t> s
 
 namespace {
 
+// The kind of packed file its first six bytes name. REQUIRES stream.Size() >= 6.
+PackedKind KindOf(const MemoryStream& stream)
+{
+    if (std::memcmp(stream.bytes.data(), kPrefixMagic, 6) == 0)
+        return PackedKind::Prefix;
+    if (std::memcmp(stream.bytes.data(), kLZWMagic, 6) == 0)
+        return PackedKind::LZW;
+    throw CoreError(kWrongFormatMessage);
+}
+
+// What stands before the coded data of a Huffman/Shannon-Fano file.
+struct PrefixHead {
+    std::vector<std::uint8_t> storedName;
+    OwnedTree tree;
+    std::int32_t bitCount = 0; // of the coded data, which follows at the stream's position
+};
+
+// Reads the head of a "SFH1.0" file from its start. The fields are read and checked in the
+// order they are stored, so a damaged file gets the message of its first damaged field.
+PrefixHead ReadPrefixHead(HuffmanState& state, MemoryStream& stream)
+{
+    PrefixHead head;
+    stream.position = 6;
+    head.storedName = ReadStoredName(stream);
+    const PackedBits treeBits = ReadPackedBitBlock(stream);
+    state.Prefix.DistinctCount = 0;
+    head.tree = UnpackTree(state.Prefix, BitString(treeBits));
+    if (!ReadInt32LE(stream, head.bitCount))
+        throw CoreError(kDataCutShortMessage);
+    return head;
+}
+
 ReadPackedResult ReadPacked(HuffmanState& state, MemoryStream& stream, const ByteConsumer* deliver,
                             const ProgressCallback& progress)
 {
@@ -288,27 +320,16 @@ ReadPackedResult ReadPacked(HuffmanState& state, MemoryStream& stream, const Byt
     stream.position = 0;
     if (stream.Size() < 6)
         throw CoreError(kWrongFormatMessage);
-    if (std::memcmp(stream.bytes.data(), kPrefixMagic, 6) == 0)
-        result.Kind = PackedKind::Prefix;
-    else if (std::memcmp(stream.bytes.data(), kLZWMagic, 6) == 0)
-        result.Kind = PackedKind::LZW;
-    else
-        throw CoreError(kWrongFormatMessage);
-    stream.position = 6;
-    result.StoredName = ReadStoredName(stream);
+    result.Kind = KindOf(stream);
 
-    // The fields are read and checked in the order they are stored, so a damaged file gets
-    // the message of its first damaged field.
     MemoryStream restored;
     if (result.Kind == PackedKind::Prefix) {
-        const PackedBits treeBits = ReadPackedBitBlock(stream);
-        state.Prefix.DistinctCount = 0;
-        const OwnedTree tree = UnpackTree(state.Prefix, BitString(treeBits));
+        PrefixHead head = ReadPrefixHead(state, stream);
+        result.StoredName = std::move(head.storedName);
+        const OwnedTree& tree = head.tree;
+        const std::int32_t count = head.bitCount;
         // The coded data is decoded where it lies in the file's bytes: it is by far the
         // largest part of the file, and the decoder never reads past its bit count.
-        std::int32_t count = 0;
-        if (!ReadInt32LE(stream, count))
-            throw CoreError(kDataCutShortMessage);
         if (count > 0) {
             if ((std::int64_t{count} + 7) / 8 > stream.Remaining())
                 throw CoreError(kDataCutShortMessage);
@@ -319,6 +340,8 @@ ReadPackedResult ReadPacked(HuffmanState& state, MemoryStream& stream, const Byt
             result.StoppedInsideCode = outcome == DecodeOutcome::StoppedInsideCode;
         }
     } else {
+        stream.position = 6;
+        result.StoredName = ReadStoredName(stream);
         const PackedBits symbols = ReadPackedBitBlock(stream);
         const std::int32_t width = ReadSymbolTable(state.LZW, symbols);
         std::int32_t limit = 0;
@@ -356,4 +379,63 @@ ReadPackedResult ReadPackedFileTo(HuffmanState& state, MemoryStream& stream, con
                                   const ProgressCallback& progress)
 {
     return ReadPacked(state, stream, &deliver, progress);
+}
+
+ReadPackedResult ReadPackedFileTo(HuffmanState& state, PieceSource& source, const ByteConsumer& deliver,
+                                  const ProgressCallback& progress)
+{
+    // The head is gathered piece by piece until it reads whole (it is small unless damaged);
+    // the coded data after it is decoded as its pieces come.
+    source.Rewind();
+    MemoryStream head;
+    const auto more = [&] {
+        const std::span<const std::uint8_t> piece = source.Next();
+        head.bytes.insert(head.bytes.end(), piece.begin(), piece.end());
+        return !piece.empty();
+    };
+    while (head.Size() < 6 && more()) {
+    }
+    if (head.Size() < 6 || KindOf(head) == PackedKind::LZW) {
+        // LZW's decoder works on the whole block.
+        while (more()) {
+        }
+        return ReadPacked(state, head, &deliver, progress);
+    }
+    ReadPackedResult result;
+    PrefixHead prefix;
+    for (;;) {
+        try {
+            prefix = ReadPrefixHead(state, head);
+            break;
+        } catch (const CoreError& e) {
+            if (std::strcmp(e.what(), kDataCutShortMessage) != 0 || !more())
+                throw;
+        }
+    }
+    result.StoredName = std::move(prefix.storedName);
+    if (prefix.bitCount <= 0)
+        return result;
+    // A file that is plainly too short is refused before anything is decoded, as when it is
+    // read whole; one that shrinks while it is read is refused when its bytes run out.
+    const std::int64_t dataBytes = (std::int64_t{prefix.bitCount} + 7) / 8;
+    if (source.ExpectedSize() > 0 && head.position + dataBytes > std::max(source.ExpectedSize(), head.Size()))
+        throw CoreError(kDataCutShortMessage);
+    std::span<const std::uint8_t> piece;
+    const ByteProducer fill = [&](std::span<std::uint8_t> out) {
+        std::size_t filled = 0;
+        while (filled < out.size()) {
+            if (piece.empty() && (piece = source.Next()).empty())
+                break;
+            const std::size_t n = std::min(piece.size(), out.size() - filled);
+            std::memcpy(out.data() + filled, piece.data(), n);
+            piece = piece.subspan(n);
+            filled += n;
+        }
+        return filled;
+    };
+    const DecodeOutcome outcome =
+        DecodeByTreePackedTo(std::span<const std::uint8_t>(head.bytes).subspan(static_cast<std::size_t>(head.position)),
+                             fill, prefix.bitCount, prefix.tree.get(), deliver, progress);
+    result.StoppedInsideCode = outcome == DecodeOutcome::StoppedInsideCode;
+    return result;
 }

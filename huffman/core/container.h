@@ -123,3 +123,11 @@ ReadPackedResult ReadPackedFile(HuffmanState& state, MemoryStream& stream, const
 // failure are the caller's to discard.
 ReadPackedResult ReadPackedFileTo(HuffmanState& state, MemoryStream& stream, const ByteConsumer& deliver,
                                   const ProgressCallback& progress = {});
+
+// ReadPackedFileTo for a packed file read from a source: a Huffman/Shannon-Fano file's coded
+// data is decoded as it is read, never held whole (an LZW file is gathered whole first).
+// The same results, messages and order of checks; a file that ends inside its coded data
+// is refused before decoding when the source's expected size shows it, else as soon as the
+// bytes run out (kDataCutShortMessage either way).
+ReadPackedResult ReadPackedFileTo(HuffmanState& state, PieceSource& source, const ByteConsumer& deliver,
+                                  const ProgressCallback& progress = {});

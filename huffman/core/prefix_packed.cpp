@@ -334,14 +334,76 @@ void StoreLittleEndian(std::uint8_t* p, std::uint64_t v)
     std::memcpy(p, &v, 8);
 }
 
+// The bits of a block, read through a BitReader. Held whole, or, when they come in pieces,
+// through a buffer that slides along them: Slide() keeps the bits not yet read and appends
+// the next bytes behind them.
+class BitWindow {
+public:
+    BitWindow(const std::uint8_t* data, std::int64_t bitCount) : reader_(data, bitCount), bitCount_(bitCount) {}
+
+    BitWindow(std::span<const std::uint8_t> first, const ByteProducer& more, std::int64_t bitCount)
+        : reader_(nullptr, 0), bitCount_(bitCount), more_(&more), first_(first)
+    {
+        Fill();
+    }
+
+    BitReader& Reader() { return reader_; }
+    // Bits read from the start of the block.
+    std::int64_t Position() const { return base_ * 8 + reader_.Position(); }
+
+    // Moves the buffer on to the bits not yet read and the next bytes; false, changing
+    // nothing, when all bits are in it already.
+    bool Slide()
+    {
+        if (more_ == nullptr || base_ * 8 + reader_.BitCount() >= bitCount_)
+            return false;
+        const std::int64_t position = reader_.Position();
+        const auto keep = static_cast<std::size_t>(position / 8);
+        buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(keep));
+        base_ += static_cast<std::int64_t>(keep);
+        Fill();
+        reader_.Skip(position % 8);
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kWindow = std::size_t{1} << 20;
+
+    // Tops the buffer up to kWindow bytes or the block's end, from first_ and then more_.
+    void Fill()
+    {
+        const std::int64_t blockBytes = (bitCount_ + 7) / 8;
+        const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(kWindow, blockBytes - base_));
+        if (buffer_.capacity() < wanted)
+            buffer_.reserve(wanted);
+        const std::size_t fromFirst = std::min(first_.size(), wanted - buffer_.size());
+        buffer_.insert(buffer_.end(), first_.begin(), first_.begin() + static_cast<std::ptrdiff_t>(fromFirst));
+        first_ = first_.subspan(fromFirst);
+        const std::size_t had = buffer_.size();
+        buffer_.resize(wanted);
+        const std::size_t got = had == wanted ? 0 : (*more_)(std::span(buffer_).subspan(had));
+        if (had + got < wanted)
+            throw CoreError(kDataCutShortMessage);
+        // The bits past the block's count in its last byte are never read.
+        reader_ = BitReader(buffer_.data(), std::min<std::int64_t>(bitCount_ - base_ * 8, static_cast<std::int64_t>(wanted) * 8));
+    }
+
+    BitReader reader_;
+    std::int64_t bitCount_;
+    const ByteProducer* more_ = nullptr;
+    std::span<const std::uint8_t> first_;
+    std::vector<std::uint8_t> buffer_;
+    std::int64_t base_ = 0; // bytes of the block before the buffer's first
+};
+
 // Decodes one symbol bit by bit from node on; false (with the byte 0 written) when the bits
 // end inside a code or the path leads through a missing child.
-bool WalkSymbol(const TCodeNode* node, BitReader& reader, ByteSink& sink)
+bool WalkSymbol(const TCodeNode* node, BitWindow& bits, ByteSink& sink)
 {
     while (!node->IsLeaf()) {
         const TCodeNode* next = nullptr;
-        if (reader.Remaining() > 0)
-            next = reader.ReadBit() ? node->Right : node->Left;
+        if (bits.Reader().Remaining() > 0 || bits.Slide())
+            next = bits.Reader().ReadBit() ? node->Right : node->Left;
         if (next == nullptr) {
             sink.Put(0);
             return false;
@@ -355,8 +417,8 @@ bool WalkSymbol(const TCodeNode* node, BitReader& reader, ByteSink& sink)
 } // namespace
 
 namespace {
-DecodeOutcome DecodeInto(const std::uint8_t* data, std::int64_t bitCount, const TCodeNode* root,
-                         std::vector<std::uint8_t>& out, const ByteConsumer* deliver, const ProgressCallback& progress);
+DecodeOutcome DecodeInto(BitWindow& bits, std::int64_t bitCount, const TCodeNode* root, std::vector<std::uint8_t>& out,
+                         const ByteConsumer* deliver, const ProgressCallback& progress);
 } // namespace
 
 DecodeOutcome DecodeByTreePacked(const PackedBits& bits, const TCodeNode* root, std::vector<std::uint8_t>& out,
@@ -368,20 +430,32 @@ DecodeOutcome DecodeByTreePacked(const PackedBits& bits, const TCodeNode* root, 
 DecodeOutcome DecodeByTreePacked(const std::uint8_t* data, std::int64_t bitCount, const TCodeNode* root,
                                  std::vector<std::uint8_t>& out, const ProgressCallback& progress)
 {
-    return DecodeInto(data, bitCount, root, out, nullptr, progress);
+    BitWindow bits(data, bitCount);
+    return DecodeInto(bits, bitCount, root, out, nullptr, progress);
 }
 
 DecodeOutcome DecodeByTreePackedTo(const std::uint8_t* data, std::int64_t bitCount, const TCodeNode* root,
                                    const ByteConsumer& deliver, const ProgressCallback& progress)
 {
     std::vector<std::uint8_t> piece;
-    return DecodeInto(data, bitCount, root, piece, &deliver, progress);
+    BitWindow bits(data, bitCount);
+    return DecodeInto(bits, bitCount, root, piece, &deliver, progress);
+}
+
+DecodeOutcome DecodeByTreePackedTo(std::span<const std::uint8_t> first, const ByteProducer& more, std::int64_t bitCount,
+                                   const TCodeNode* root, const ByteConsumer& deliver, const ProgressCallback& progress)
+{
+    std::vector<std::uint8_t> piece;
+    if (bitCount <= 0)
+        return DecodeOutcome::Complete;
+    BitWindow bits(first, more, bitCount);
+    return DecodeInto(bits, bitCount, root, piece, &deliver, progress);
 }
 
 namespace {
 
-DecodeOutcome DecodeInto(const std::uint8_t* data, std::int64_t bitCount, const TCodeNode* root,
-                         std::vector<std::uint8_t>& out, const ByteConsumer* deliver, const ProgressCallback& progress)
+DecodeOutcome DecodeInto(BitWindow& bits, std::int64_t bitCount, const TCodeNode* root, std::vector<std::uint8_t>& out,
+                         const ByteConsumer* deliver, const ProgressCallback& progress)
 {
     if (bitCount <= 0)
         return DecodeOutcome::Complete;
@@ -389,7 +463,11 @@ DecodeOutcome DecodeInto(const std::uint8_t* data, std::int64_t bitCount, const 
         throw CoreError(kBadPackedTreeMessage);
     ProgressStepper stepper(progress, bitCount);
     if (root->IsLeaf()) {
-        // A one-symbol tree: every bit is the lone symbol's code.
+        // A one-symbol tree: every bit is the lone symbol's code. Bits coming in pieces are
+        // still read through, so that a block cut short is refused before anything is given.
+        do
+            bits.Reader().Skip(bits.Reader().Remaining());
+        while (bits.Slide());
         if (deliver) {
             const std::vector<std::uint8_t> piece(static_cast<std::size_t>(std::min<std::int64_t>(bitCount, 1 << 20)),
                                                   root->Symbol);
@@ -405,7 +483,7 @@ DecodeOutcome DecodeInto(const std::uint8_t* data, std::int64_t bitCount, const 
         return DecodeOutcome::Complete;
     }
 
-    BitReader reader(data, bitCount);
+    BitReader& reader = bits.Reader(); // the same reader, on the next bytes after each Slide
     const TCodeNode* resumeAt = root; // where the bit-by-bit walk takes over
     DecodeTables tables;
     const bool tablesBuilt = tables.Build(root);
@@ -421,6 +499,7 @@ DecodeOutcome DecodeInto(const std::uint8_t* data, std::int64_t bitCount, const 
         bool broken = false;
         std::uint32_t sinceReport = 0;
         const int rootShift = 64 - rootWidth;
+        do
         while (!broken && reader.Remaining() >= 64) {
             if (t == 0) {
                 // The common case, codes that end within the root table: four lookups in the
@@ -445,7 +524,7 @@ DecodeOutcome DecodeInto(const std::uint8_t* data, std::int64_t bitCount, const 
                 reader.Skip(used);
                 if (++sinceReport == 4096) {
                     sinceReport = 0;
-                    stepper.Advance(reader.Position());
+                    stepper.Advance(bits.Position());
                 }
                 if (round == 4 || reader.Remaining() < 64)
                     continue;
@@ -482,23 +561,25 @@ DecodeOutcome DecodeInto(const std::uint8_t* data, std::int64_t bitCount, const 
             reader.Skip(56 - available);
             if (++sinceReport == 1024) {
                 sinceReport = 0;
-                stepper.Advance(reader.Position());
+                stepper.Advance(bits.Position());
             }
         }
+        while (!broken && bits.Slide());
         resumeAt = tables.Node(t);
     }
 
     DecodeOutcome outcome = DecodeOutcome::Complete;
-    if (resumeAt != root || reader.Remaining() > 0) {
-        if (!WalkSymbol(resumeAt, reader, sink)) {
+    const auto bitsLeft = [&] { return reader.Remaining() > 0 || bits.Slide(); };
+    if (resumeAt != root || bitsLeft()) {
+        if (!WalkSymbol(resumeAt, bits, sink)) {
             outcome = DecodeOutcome::StoppedInsideCode;
         } else {
-            while (reader.Remaining() > 0) {
-                if (!WalkSymbol(root, reader, sink)) {
+            while (bitsLeft()) {
+                if (!WalkSymbol(root, bits, sink)) {
                     outcome = DecodeOutcome::StoppedInsideCode;
                     break;
                 }
-                stepper.Advance(reader.Position());
+                stepper.Advance(bits.Position());
             }
         }
     }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <random>
 #include <sstream>
@@ -129,8 +131,37 @@ Unpacked Unpack(const Bytes& file)
     EXPECT_EQ(pieces.StoppedInsideCode, u.result.StoppedInsideCode);
     EXPECT_EQ(pieces.StoredName, u.result.StoredName);
     EXPECT_EQ(pieceStream.bytes, file);
+
+    // Read from a source in pieces of any size: the same again.
+    for (const std::size_t pieceSize : {std::size_t{1}, std::size_t{13}, std::size_t{1} << 16}) {
+        if (pieceSize == 1 && file.size() > 200000)
+            continue;
+        HuffmanState sourceState;
+        SpanPieces source(file, pieceSize);
+        Bytes fromSource;
+        const ReadPackedResult read = ReadPackedFileTo(sourceState, source, [&](std::span<const std::uint8_t> bytes) {
+            EXPECT_FALSE(bytes.empty());
+            fromSource.insert(fromSource.end(), bytes.begin(), bytes.end());
+        });
+        EXPECT_EQ(fromSource, u.bytes) << "pieces of " << pieceSize;
+        EXPECT_EQ(read.StoppedInsideCode, u.result.StoppedInsideCode);
+        EXPECT_EQ(read.StoredName, u.result.StoredName);
+        EXPECT_EQ(read.Kind, u.result.Kind);
+    }
     return u;
 }
+
+// A source that does not know its size beforehand (as a file reporting none).
+class UnsizedPieces final : public PieceSource {
+public:
+    UnsizedPieces(const Bytes& bytes, std::size_t pieceSize) : pieces_(bytes, pieceSize) {}
+    void Rewind() override { pieces_.Rewind(); }
+    std::span<const std::uint8_t> Next() override { return pieces_.Next(); }
+    std::int64_t ExpectedSize() const override { return 0; }
+
+private:
+    SpanPieces pieces_;
+};
 
 // The message of the CoreError that reading file throws, or "" when it reads; a refused file
 // must leave the caller's bytes as they were.
@@ -146,14 +177,31 @@ std::string ReadError(const Bytes& file)
     } catch (const CoreError& e) {
         piecesMessage = e.what();
     }
+    // Read from sources, knowing the size or not: the same message (or none).
+    std::string sourceMessages[3];
+    for (int k = 0; k < 3; ++k) {
+        try {
+            HuffmanState sourceState;
+            SpanPieces sized(file, k == 0 ? 7 : 1 << 16);
+            UnsizedPieces unsized(file, 5);
+            ReadPackedFileTo(sourceState, k == 2 ? static_cast<PieceSource&>(unsized) : sized,
+                             [](std::span<const std::uint8_t>) {});
+        } catch (const CoreError& e) {
+            sourceMessages[k] = e.what();
+        }
+    }
     try {
         ReadPackedFile(state, stream);
     } catch (const CoreError& e) {
         EXPECT_EQ(stream.bytes, file) << "a refused file changed the caller's bytes";
         EXPECT_EQ(piecesMessage, e.what());
+        for (const std::string& m : sourceMessages)
+            EXPECT_EQ(m, e.what());
         return e.what();
     }
     EXPECT_EQ(piecesMessage, "");
+    for (const std::string& m : sourceMessages)
+        EXPECT_EQ(m, "");
     return {};
 }
 
@@ -196,6 +244,17 @@ Bytes RandomData(std::size_t size, int alphabet, std::uint32_t seed)
     for (auto& b : data)
         b = static_cast<std::uint8_t>(rng() % static_cast<std::uint32_t>(alphabet));
     return data;
+}
+
+// Byte k with probability about 2^-(k+1): codes from one bit to over twenty, the longer ones
+// found through further lookup tables.
+Bytes GeometricData(std::size_t size, std::uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    Bytes out(size);
+    for (std::uint8_t& b : out)
+        b = static_cast<std::uint8_t>(std::min(std::countr_zero(rng() | 0x80000000u), 40));
+    return out;
 }
 
 // Text-like data with repeats: enough new pairs to fill the LZW dictionary many times.
@@ -266,6 +325,9 @@ TEST(PackedFile, RoundTripsByEveryMethodAndMatchesTheTextForms)
         {"over two MiB, 20 values", RandomData((5u << 19) + 5, 20, 6)},
         // The packed file is handed on in steps of 8 MiB of source.
         {"over 16 MiB, 3 values", RandomData((33u << 19) + 7, 3, 7)},
+        // Coded data over a MiB, read from a source through a buffer of a MiB that moves on:
+        // long codes cross its ends.
+        {"over 6 MiB, codes up to 20 bits and more", GeometricData((12u << 19) + 1, 8)},
     };
     for (const Case& c : cases) {
         for (const std::uint8_t method : kMethods) {
