@@ -396,7 +396,10 @@ ReadPackedResult ReadPackedFileTo(HuffmanState& state, PieceSource& source, cons
     while (head.Size() < 6 && more()) {
     }
     if (head.Size() < 6 || KindOf(head) == PackedKind::LZW) {
-        // LZW's decoder works on the whole block.
+        // LZW's decoder works on the whole block: room for the whole file is made at once
+        // (grown piece by piece, its bytes would be copied over and over).
+        if (source.ExpectedSize() > head.Size())
+            ReserveMore(head.bytes, static_cast<std::size_t>(source.ExpectedSize() - head.Size()));
         while (more()) {
         }
         return ReadPacked(state, head, &deliver, progress);
