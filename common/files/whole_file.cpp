@@ -61,6 +61,8 @@ std::size_t FileReader::Read(std::span<std::uint8_t> out)
 
 void FileReader::Rewind()
 {
+    if (total_ == 0 && file_.pos() == 0)
+        return;
     if (!file_.seek(0))
         Fail(QStringLiteral("Не могу прочитать файл %1").arg(Shown(path_)));
     total_ = 0;
@@ -68,16 +70,36 @@ void FileReader::Rewind()
 
 FilePieces::FilePieces(const QString& path, std::size_t pieceSize) : reader_(path), buffer_(std::max<std::size_t>(pieceSize, 1))
 {
+    if (reader_.IsSequential()) {
+        std::size_t filled = 0;
+        while (const std::size_t got = reader_.Read(std::span(buffer_).subspan(filled))) {
+            filled += got;
+            if (filled == buffer_.size())
+                buffer_.resize(buffer_.size() * 2);
+        }
+        buffer_.resize(filled);
+        whole_.emplace(buffer_, std::max<std::size_t>(pieceSize, 1));
+    }
 }
 
 void FilePieces::Rewind()
 {
-    reader_.Rewind();
+    if (whole_)
+        whole_->Rewind();
+    else
+        reader_.Rewind();
 }
 
 std::span<const std::uint8_t> FilePieces::Next()
 {
+    if (whole_)
+        return whole_->Next();
     return std::span<const std::uint8_t>(buffer_).first(reader_.Read(buffer_));
+}
+
+std::int64_t FilePieces::ExpectedSize() const
+{
+    return whole_ ? whole_->ExpectedSize() : reader_.ReportedSize();
 }
 
 FileWriter::FileWriter(const QString& path) : path_(path), file_(path)

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -28,8 +29,12 @@ public:
     // FAILS: "Не могу прочитать файл PATH"; the size message once 2 GiB have been read.
     std::size_t Read(std::span<std::uint8_t> out);
 
-    // Goes back to the first byte. FAILS: "Не могу прочитать файл PATH".
+    // Goes back to the first byte (nothing to do before the first read, even on a pipe).
+    // FAILS: "Не могу прочитать файл PATH".
     void Rewind();
+
+    // Whether the file is read as a stream that cannot go back (a pipe, a terminal).
+    bool IsSequential() const { return file_.isSequential(); }
 
 private:
     QString path_;
@@ -40,18 +45,20 @@ private:
 
 // A file read in pieces through one small buffer, from the start as often as asked (see
 // FileReader for the failures). The file may change between passes: a coder that passes
-// twice must check that the second pass agrees with the first.
+// twice must check that the second pass agrees with the first. A pipe, which cannot be read
+// twice, is read whole when opened and its pieces come from memory.
 class FilePieces final : public PieceSource {
 public:
     explicit FilePieces(const QString& path, std::size_t pieceSize = std::size_t{256} << 10);
 
     void Rewind() override;
     std::span<const std::uint8_t> Next() override;
-    std::int64_t ExpectedSize() const override { return reader_.ReportedSize(); }
+    std::int64_t ExpectedSize() const override;
 
 private:
     FileReader reader_;
     std::vector<std::uint8_t> buffer_;
+    std::optional<SpanPieces> whole_; // a pipe's pieces, from buffer_ holding all of it
 };
 
 // A file written all or nothing: the bytes go to a temporary file beside it that Commit

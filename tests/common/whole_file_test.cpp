@@ -11,9 +11,11 @@
 #include <csignal>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -144,6 +146,29 @@ TEST(FilePieces, GivesTheFileInPiecesAsOftenAsRewound)
     } catch (const CoreError& e) {
         EXPECT_EQ(QString::fromUtf8(e.what()),
                   QStringLiteral("Не могу открыть файл ") + QDir::toNativeSeparators(dir.filePath(QStringLiteral("нет.bin"))));
+    }
+}
+
+TEST(FilePieces, APipeIsReadWholeAndGivenAsOftenAsRewound)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const Bytes content = Numbered(700001, 29);
+    std::thread writer([&] {
+        QFile fifo(path);
+        if (fifo.open(QIODevice::WriteOnly))
+            fifo.write(reinterpret_cast<const char*>(content.data()), static_cast<qint64>(content.size()));
+    });
+    FilePieces pieces(path, 4096);
+    writer.join();
+    EXPECT_EQ(pieces.ExpectedSize(), 700001);
+    for (int pass = 0; pass < 2; ++pass) {
+        pieces.Rewind();
+        Bytes read;
+        for (std::span<const std::uint8_t> piece = pieces.Next(); !piece.empty(); piece = pieces.Next())
+            read.insert(read.end(), piece.begin(), piece.end());
+        EXPECT_EQ(read, content) << "pass " << pass;
     }
 }
 
