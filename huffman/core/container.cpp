@@ -349,7 +349,10 @@ ReadPackedResult ReadPacked(HuffmanState& state, MemoryStream& stream, const Byt
             throw CoreError(kDataCutShortMessage);
         LastBitBlock codes(stream);
         try {
-            LZWDecodePacked(state.LZW, codes.Bits(), width, limit, restored, progress);
+            if (deliver)
+                LZWDecodePackedTo(state.LZW, codes.Bits(), width, limit, *deliver, progress);
+            else
+                LZWDecodePacked(state.LZW, codes.Bits(), width, limit, restored, progress);
         } catch (...) {
             codes.GiveBack();
             throw;

@@ -118,7 +118,7 @@ ReadPackedResult ReadPackedFile(HuffmanState& state, MemoryStream& stream, const
 
 // ReadPackedFile that hands the restored bytes to deliver, in order and in pieces, instead of
 // putting them into stream.bytes, which stay as they were (the position unspecified). The
-// Huffman and Shannon-Fano data are never held whole; LZW's are delivered in one piece.
+// restored data are never held whole.
 // Throws what ReadPackedFile throws, and what deliver throws; bytes delivered before a
 // failure are the caller's to discard.
 ReadPackedResult ReadPackedFileTo(HuffmanState& state, MemoryStream& stream, const ByteConsumer& deliver,

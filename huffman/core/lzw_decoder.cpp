@@ -23,6 +23,8 @@ constexpr std::int64_t kMaxOutput = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t kSlack = 16;
 // The decoded bytes grow into their reserved room in steps of this size.
 constexpr std::int64_t kGrowStep = 1 << 20;
+// Decoded bytes handed on in pieces gather in a buffer of about this size.
+constexpr std::int64_t kDeliverStep = 4 << 20;
 
 // Where an entry's bytes are, packed in 64 bits: offset (bits 0-31) into one of four spaces
 // (bits 48-49), length (bits 32-47) and, so that nobody has to read it back, the first byte
@@ -97,8 +99,11 @@ private:
 // pool of its table, one 512-byte slot per index.
 class Decoder {
 public:
-    explicit Decoder(const TCaseStringList& alphabet, std::int64_t codeBits)
-        : alphabetSize_(alphabet.Count())
+    // deliver: when given, the decoded bytes are handed to it in pieces of a few MiB instead
+    // of gathered whole (see Compact).
+    Decoder(const TCaseStringList& alphabet, std::int64_t codeBits, const ByteConsumer* deliver = nullptr,
+            std::int64_t deliverStep = kDeliverStep)
+        : alphabetSize_(alphabet.Count()), deliver_(deliver), deliverStep_(std::max<std::int64_t>(deliverStep, 1))
     {
         alphabetBytes_.assign(static_cast<std::size_t>(alphabetSize_ + kSlack), 0);
         const std::size_t tableSize = static_cast<std::size_t>(std::max(alphabetSize_, kMaxEntries));
@@ -117,7 +122,9 @@ public:
         saved_ = tables_[1].data();
         dictionarySize_ = alphabetSize_;
         // Most files give one to four bytes per code; the room grows when they give more.
-        ReserveMore(out_, static_cast<std::size_t>(std::min<std::int64_t>(codeBits / 9 * 4, kMaxOutput) + kSlack));
+        ReserveMore(out_, static_cast<std::size_t>(
+                              std::min<std::int64_t>(codeBits / 9 * 4, deliver ? deliverStep_ + kMaxEntryLength + 1 : kMaxOutput) +
+                              kSlack));
         bases_[kOutput] = out_.data();
     }
 
@@ -164,7 +171,9 @@ public:
             }
         } st{*this, dictionary_, saved_, dictionarySize_, savedSize_, dictionaryPool_, out_.data(), used_};
         // Bytes may be copied up to room; a made-up entry puts one more behind.
-        auto roomOf = [&] { return std::min<std::int64_t>(static_cast<std::int64_t>(out_.size()) - kSlack, kMaxOutput - 1); };
+        auto roomOf = [&] {
+            return std::min<std::int64_t>(static_cast<std::int64_t>(out_.size()) - kSlack, kMaxOutput - 1 - delivered_);
+        };
         std::int64_t room = roomOf();
         const std::uint8_t* bases[4] = {bases_[0], bases_[1], bases_[2], bases_[3]};
 
@@ -198,8 +207,19 @@ public:
         std::uint8_t lastFirst = FirstOf(lastWritten);
 
         ProgressStepper stepper(progress, codes.Length());
+        std::int64_t compactAt = deliverStep_;
         while (!codes.AtEnd()) {
             stepper.Advance(codes.Position());
+            // Handing on: between steps, every deliverStep_ bytes, the bytes that no entry
+            // refers to any longer go to the consumer. (Damaged data may keep entries from far
+            // back, and then little goes: the bytes gather, as when not handed on.)
+            if (deliver_ && st.used >= compactAt) {
+                const std::int64_t moved = Compact(st.dictionary, st.dictionarySize, st.saved, st.savedSize, st.used,
+                                                   lastStart, lastWritten);
+                st.used -= moved;
+                lastStart -= moved;
+                compactAt = st.used + deliverStep_;
+            }
             const std::int32_t code = codes.Get(width);
             if (code == resetCode) {
                 std::swap(st.dictionary, st.saved);
@@ -267,6 +287,50 @@ public:
         stepper.Finish();
     }
 
+    // Hands the decoded bytes that no entry refers to to the consumer and moves the rest to
+    // the front, the entries' references with them (an entry refers to the bytes where its
+    // text was written, at most two dictionaries back: a few hundred KiB). Returns by how
+    // many bytes everything moved.
+    std::int64_t Compact(Ref* dictionary, std::int32_t dictionarySize, Ref* saved, std::int32_t savedSize,
+                         std::int64_t used, std::int64_t lastStart, Ref& lastWritten)
+    {
+        std::int64_t keep = lastStart;
+        const auto lowest = [&](const Ref* table, std::int32_t size) {
+            for (std::int32_t k = alphabetSize_; k < size; ++k)
+                if (SpaceOf(table[k]) == kOutput)
+                    keep = std::min<std::int64_t>(keep, OffsetOf(table[k]));
+        };
+        lowest(dictionary, dictionarySize);
+        lowest(saved, savedSize);
+        if (SpaceOf(lastWritten) == kOutput)
+            keep = std::min<std::int64_t>(keep, OffsetOf(lastWritten));
+        if (keep == 0)
+            return 0;
+        (*deliver_)(std::span<const std::uint8_t>(out_.data(), static_cast<std::size_t>(keep)));
+        delivered_ += keep;
+        std::memmove(out_.data(), out_.data() + keep, static_cast<std::size_t>(used - keep));
+        // Offsets are the low bits and none lies below keep: a plain subtraction moves them.
+        const auto move = [&](Ref* table, std::int32_t size) {
+            for (std::int32_t k = alphabetSize_; k < size; ++k)
+                if (SpaceOf(table[k]) == kOutput)
+                    table[k] -= static_cast<std::uint64_t>(keep);
+        };
+        move(dictionary, dictionarySize);
+        move(saved, savedSize);
+        if (SpaceOf(lastWritten) == kOutput)
+            lastWritten -= static_cast<std::uint64_t>(keep);
+        return keep;
+    }
+
+    // Hands the decoded bytes not yet handed on to the consumer.
+    void Deliver()
+    {
+        if (used_ > 0)
+            (*deliver_)(std::span<const std::uint8_t>(out_.data(), static_cast<std::size_t>(used_)));
+        delivered_ += used_;
+        used_ = 0;
+    }
+
     // The decoded bytes, appended at the stream's position.
     void Flush(MemoryStream& output)
     {
@@ -307,7 +371,7 @@ private:
     // Makes room for length more bytes behind the used ones, and kSlack more.
     void Grow(std::int64_t used, std::int64_t length)
     {
-        if (used + length + 1 > kMaxOutput)
+        if (delivered_ + used + length + 1 > kMaxOutput)
             throw CoreError(kDecodedTooLongMessage);
         const std::int64_t need = used + length + kSlack;
         if (need > static_cast<std::int64_t>(out_.capacity())) {
@@ -328,6 +392,9 @@ private:
     const std::uint8_t* bases_[4] = {};
     std::vector<std::uint8_t> out_;
     std::int64_t used_ = 0;
+    const ByteConsumer* deliver_ = nullptr;
+    std::int64_t deliverStep_;
+    std::int64_t delivered_ = 0; // bytes handed on before out_[0]
     // The dictionary, the saved dictionary (one table each of tables_) and the dictionary's pool.
     Ref* dictionary_ = nullptr;
     Ref* saved_ = nullptr;
@@ -335,6 +402,23 @@ private:
     std::int32_t savedSize_ = 0;
     std::uint64_t dictionaryPool_ = kPool0;
 };
+
+template <class Codes>
+void DecodeTo(LZWTables& tables, Codes& codes, std::int32_t width, std::int32_t limit, const ByteConsumer& deliver,
+              const ProgressCallback& progress, std::int64_t pieceSize)
+{
+    if (width < 0)
+        throw std::invalid_argument("LZWDecode: negative code width");
+    Decoder decoder(tables.Alphabet, codes.Length(), &deliver, pieceSize);
+    try {
+        decoder.Run(codes, width, limit, progress);
+    } catch (const CoreError&) {
+        decoder.StoreDictionary(tables.Dictionary);
+        throw;
+    }
+    decoder.StoreDictionary(tables.Dictionary);
+    decoder.Deliver();
+}
 
 template <class Codes>
 void Decode(LZWTables& tables, Codes& codes, std::int32_t width, std::int32_t limit,
@@ -404,4 +488,11 @@ void LZWDecodePacked(LZWTables& tables, const PackedBits& bits, std::int32_t Wid
 {
     PackedCodes codes(bits);
     Decode(tables, codes, Width, Limit, Output, progress);
+}
+
+void LZWDecodePackedTo(LZWTables& tables, const PackedBits& bits, std::int32_t Width, std::int32_t Limit,
+                       const ByteConsumer& deliver, const ProgressCallback& progress, std::int64_t pieceSize)
+{
+    PackedCodes codes(bits);
+    DecodeTo(tables, codes, Width, Limit, deliver, progress, pieceSize);
 }

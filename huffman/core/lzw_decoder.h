@@ -46,3 +46,13 @@ void LZWDecode(LZWTables& tables, std::string_view Bits, std::int32_t Width, std
 // LZWDecode of the bit string that bits packs.
 void LZWDecodePacked(LZWTables& tables, const PackedBits& bits, std::int32_t Width,
                      std::int32_t Limit, MemoryStream& Output, const ProgressCallback& progress = {});
+
+// LZWDecodePacked handing the decoded bytes to deliver, in order and in pieces, instead of
+// writing them to a stream: the same bytes, dictionary and failures (bytes handed on before
+// a failure are the caller's to discard). A piece is handed on about every pieceSize bytes
+// (smaller pieces, for tests, move the bytes kept far more often). Memory: about pieceSize
+// whatever the output's size; damaged codes that never reset the dictionary may keep its
+// entries' bytes, up to all of them.
+void LZWDecodePackedTo(LZWTables& tables, const PackedBits& bits, std::int32_t Width, std::int32_t Limit,
+                       const ByteConsumer& deliver, const ProgressCallback& progress = {},
+                       std::int64_t pieceSize = std::int64_t{4} << 20);

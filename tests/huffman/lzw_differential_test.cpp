@@ -252,6 +252,29 @@ Fast DecodeBoth(const List& alphabet, const std::string& bits, std::int32_t widt
     EXPECT_EQ(results[0].error, results[1].error);
     EXPECT_EQ(results[0].output, results[1].output);
     EXPECT_EQ(results[0].tables.Dictionary, results[1].tables.Dictionary);
+
+    // Handed on in pieces, the bytes kept for the entries moved to the front again and
+    // again: the same bytes (those before a failure at least), dictionary and error.
+    for (const std::int64_t pieceSize : {std::int64_t{1}, std::int64_t{700}}) {
+        LZWTables tables;
+        tables.Alphabet.Items() = alphabet;
+        std::string delivered;
+        std::string error;
+        try {
+            LZWDecodePackedTo(
+                tables, PackBitString(bits), width, limit,
+                [&](std::span<const std::uint8_t> piece) { delivered.append(piece.begin(), piece.end()); }, {},
+                pieceSize);
+        } catch (const CoreError& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error, results[0].error) << "pieces of " << pieceSize;
+        if (error.empty())
+            EXPECT_EQ(delivered, results[0].output) << "pieces of " << pieceSize;
+        else
+            EXPECT_EQ(delivered, results[0].output.substr(0, delivered.size())) << "pieces of " << pieceSize;
+        EXPECT_EQ(tables.Dictionary, results[0].tables.Dictionary) << "pieces of " << pieceSize;
+    }
     return results[0];
 }
 
