@@ -132,3 +132,42 @@ PackedBits ReadPackedBitBlock(MemoryStream& stream)
     stream.position += byteCount;
     return bits;
 }
+
+BitWindow::BitWindow(std::span<const std::uint8_t> first, const ByteProducer& more, std::int64_t bitCount)
+    : reader_(nullptr, 0), bitCount_(bitCount), more_(&more), first_(first)
+{
+    Fill();
+}
+
+bool BitWindow::Slide()
+{
+    if (more_ == nullptr || base_ * 8 + reader_.BitCount() >= bitCount_)
+        return false;
+    const std::int64_t position = reader_.Position();
+    const auto keep = static_cast<std::size_t>(position / 8);
+    buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(keep));
+    base_ += static_cast<std::int64_t>(keep);
+    Fill();
+    reader_.Skip(position % 8);
+    return true;
+}
+
+// Tops the buffer up to a MiB or the block's end, from first_ and then more_.
+void BitWindow::Fill()
+{
+    constexpr std::int64_t kWindow = std::int64_t{1} << 20;
+    const std::int64_t blockBytes = (bitCount_ + 7) / 8;
+    const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(kWindow, blockBytes - base_));
+    if (buffer_.capacity() < wanted)
+        buffer_.reserve(wanted);
+    const std::size_t fromFirst = std::min(first_.size(), wanted - buffer_.size());
+    buffer_.insert(buffer_.end(), first_.begin(), first_.begin() + static_cast<std::ptrdiff_t>(fromFirst));
+    first_ = first_.subspan(fromFirst);
+    const std::size_t had = buffer_.size();
+    buffer_.resize(wanted);
+    const std::size_t got = had == wanted ? 0 : (*more_)(std::span(buffer_).subspan(had));
+    if (had + got < wanted)
+        throw CoreError(kDataCutShortMessage);
+    // The bits past the block's count in its last byte are never read.
+    reader_ = BitReader(buffer_.data(), std::min<std::int64_t>(bitCount_ - base_ * 8, static_cast<std::int64_t>(wanted) * 8));
+}

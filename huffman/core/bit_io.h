@@ -159,6 +159,45 @@ private:
     std::int64_t pos_ = 0;
 };
 
+// Fills out with the next bytes of something read in order; returns how many, fewer than
+// out.size() only at its end.
+using ByteProducer = std::function<std::size_t(std::span<std::uint8_t> out)>;
+
+// The bits of a block, read through a BitReader: held whole, or, when they come in pieces,
+// through a buffer of about a MiB that slides along them. Slide() keeps the bits not yet
+// read and appends the next bytes behind them.
+class BitWindow {
+public:
+    // bitCount bits held whole at data.
+    BitWindow(const std::uint8_t* data, std::int64_t bitCount) : reader_(data, bitCount), bitCount_(bitCount) {}
+    // bitCount bits whose first bytes are first (any number, even all) and the rest what more
+    // gives. Throws CoreError(kDataCutShortMessage) when more ends before the bits do, here or
+    // in Slide.
+    BitWindow(std::span<const std::uint8_t> first, const ByteProducer& more, std::int64_t bitCount);
+    BitWindow(const BitWindow&) = delete;
+    BitWindow& operator=(const BitWindow&) = delete;
+
+    // The reader over the bits at hand; the same object after each Slide.
+    BitReader& Reader() { return reader_; }
+    // Bits read from the start of the block.
+    std::int64_t Position() const { return base_ * 8 + reader_.Position(); }
+    std::int64_t BitCount() const { return bitCount_; }
+
+    // Moves the buffer on to the bits not yet read and the next bytes; false, changing
+    // nothing, when all bits are at hand already.
+    bool Slide();
+
+private:
+    void Fill();
+
+    BitReader reader_;
+    std::int64_t bitCount_;
+    const ByteProducer* more_ = nullptr;
+    std::span<const std::uint8_t> first_;
+    std::vector<std::uint8_t> buffer_;
+    std::int64_t base_ = 0; // bytes of the block before the buffer's first
+};
+
 // The packed form of a bit string. Throws CoreError(kNotABitMessage) at a character other
 // than '0' and '1'.
 PackedBits PackBitString(std::string_view bits);

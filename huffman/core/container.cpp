@@ -313,6 +313,27 @@ PrefixHead ReadPrefixHead(HuffmanState& state, MemoryStream& stream)
     return head;
 }
 
+// What stands before the codes' bit block in an LZW file.
+struct LZWHead {
+    std::vector<std::uint8_t> storedName;
+    std::int32_t width = 0; // the first code width the symbol table gives
+    std::int32_t limit = 0;
+};
+
+// Reads the head of an "LZW1.0" file from its start up to the codes' bit block, leaving
+// state.LZW.Alphabet holding the file's alphabet. Checks in the order of the fields.
+LZWHead ReadLZWHead(HuffmanState& state, MemoryStream& stream)
+{
+    LZWHead head;
+    stream.position = 6;
+    head.storedName = ReadStoredName(stream);
+    const PackedBits symbols = ReadPackedBitBlock(stream);
+    head.width = ReadSymbolTable(state.LZW, symbols);
+    if (!ReadInt32LE(stream, head.limit))
+        throw CoreError(kDataCutShortMessage);
+    return head;
+}
+
 ReadPackedResult ReadPacked(HuffmanState& state, MemoryStream& stream, const ByteConsumer* deliver,
                             const ProgressCallback& progress)
 {
@@ -340,13 +361,10 @@ ReadPackedResult ReadPacked(HuffmanState& state, MemoryStream& stream, const Byt
             result.StoppedInsideCode = outcome == DecodeOutcome::StoppedInsideCode;
         }
     } else {
-        stream.position = 6;
-        result.StoredName = ReadStoredName(stream);
-        const PackedBits symbols = ReadPackedBitBlock(stream);
-        const std::int32_t width = ReadSymbolTable(state.LZW, symbols);
-        std::int32_t limit = 0;
-        if (!ReadInt32LE(stream, limit))
-            throw CoreError(kDataCutShortMessage);
+        LZWHead head = ReadLZWHead(state, stream);
+        result.StoredName = std::move(head.storedName);
+        const std::int32_t width = head.width;
+        const std::int32_t limit = head.limit;
         LastBitBlock codes(stream);
         try {
             if (deliver)
@@ -398,32 +416,42 @@ ReadPackedResult ReadPackedFileTo(HuffmanState& state, PieceSource& source, cons
     };
     while (head.Size() < 6 && more()) {
     }
-    if (head.Size() < 6 || KindOf(head) == PackedKind::LZW) {
-        // LZW's decoder works on the whole block: room for the whole file is made at once
-        // (grown piece by piece, its bytes would be copied over and over).
-        if (source.ExpectedSize() > head.Size())
-            ReserveMore(head.bytes, static_cast<std::size_t>(source.ExpectedSize() - head.Size()));
-        while (more()) {
-        }
-        return ReadPacked(state, head, &deliver, progress);
-    }
+    if (head.Size() < 6)
+        throw CoreError(kWrongFormatMessage);
     ReadPackedResult result;
-    PrefixHead prefix;
-    for (;;) {
-        try {
-            prefix = ReadPrefixHead(state, head);
-            break;
-        } catch (const CoreError& e) {
-            if (std::strcmp(e.what(), kDataCutShortMessage) != 0 || !more())
-                throw;
+    result.Kind = KindOf(head);
+    const auto whole = [&](auto read) {
+        for (;;) {
+            try {
+                return read();
+            } catch (const CoreError& e) {
+                if (std::strcmp(e.what(), kDataCutShortMessage) != 0 || !more())
+                    throw;
+            }
         }
+    };
+    PrefixHead prefix;
+    LZWHead lzw;
+    std::int32_t bitCount = 0;
+    if (result.Kind == PackedKind::Prefix) {
+        prefix = whole([&] { return ReadPrefixHead(state, head); });
+        result.StoredName = std::move(prefix.storedName);
+        bitCount = prefix.bitCount;
+        if (bitCount <= 0)
+            return result;
+    } else {
+        lzw = whole([&] {
+            LZWHead read = ReadLZWHead(state, head);
+            if (!ReadInt32LE(head, bitCount))
+                throw CoreError(kDataCutShortMessage);
+            return read;
+        });
+        result.StoredName = std::move(lzw.storedName);
+        bitCount = std::max(bitCount, 0);
     }
-    result.StoredName = std::move(prefix.storedName);
-    if (prefix.bitCount <= 0)
-        return result;
     // A file that is plainly too short is refused before anything is decoded, as when it is
     // read whole; one that shrinks while it is read is refused when its bytes run out.
-    const std::int64_t dataBytes = (std::int64_t{prefix.bitCount} + 7) / 8;
+    const std::int64_t dataBytes = (std::int64_t{bitCount} + 7) / 8;
     if (source.ExpectedSize() > 0 && head.position + dataBytes > std::max(source.ExpectedSize(), head.Size()))
         throw CoreError(kDataCutShortMessage);
     std::span<const std::uint8_t> piece;
@@ -439,9 +467,14 @@ ReadPackedResult ReadPackedFileTo(HuffmanState& state, PieceSource& source, cons
         }
         return filled;
     };
-    const DecodeOutcome outcome =
-        DecodeByTreePackedTo(std::span<const std::uint8_t>(head.bytes).subspan(static_cast<std::size_t>(head.position)),
-                             fill, prefix.bitCount, prefix.tree.get(), deliver, progress);
-    result.StoppedInsideCode = outcome == DecodeOutcome::StoppedInsideCode;
+    const std::span<const std::uint8_t> first =
+        std::span<const std::uint8_t>(head.bytes).subspan(static_cast<std::size_t>(head.position));
+    if (result.Kind == PackedKind::Prefix) {
+        const DecodeOutcome outcome =
+            DecodeByTreePackedTo(first, fill, bitCount, prefix.tree.get(), deliver, progress);
+        result.StoppedInsideCode = outcome == DecodeOutcome::StoppedInsideCode;
+    } else {
+        LZWDecodePackedTo(state.LZW, first, fill, bitCount, lzw.width, lzw.limit, deliver, progress);
+    }
     return result;
 }

@@ -124,8 +124,8 @@ ReadPackedResult ReadPackedFile(HuffmanState& state, MemoryStream& stream, const
 ReadPackedResult ReadPackedFileTo(HuffmanState& state, MemoryStream& stream, const ByteConsumer& deliver,
                                   const ProgressCallback& progress = {});
 
-// ReadPackedFileTo for a packed file read from a source: a Huffman/Shannon-Fano file's coded
-// data is decoded as it is read, never held whole (an LZW file is gathered whole first).
+// ReadPackedFileTo for a packed file read from a source: the coded data is decoded as it is
+// read, never held whole.
 // The same results, messages and order of checks; a file that ends inside its coded data
 // is refused before decoding when the source's expected size shows it, else as soon as the
 // bytes run out (kDataCutShortMessage either way).

@@ -89,6 +89,35 @@ private:
     BitReader reader_;
 };
 
+// PackedCodes over bits that come in pieces.
+class WindowCodes {
+public:
+    explicit WindowCodes(BitWindow& bits) : bits_(bits) {}
+    bool AtEnd() const { return bits_.Position() >= bits_.BitCount(); }
+    std::int64_t Position() const { return bits_.Position(); }
+    std::int64_t Length() const { return bits_.BitCount(); }
+
+    // REQUIRES 1 <= width <= 30.
+    std::int32_t Get(std::int32_t width)
+    {
+        if (bits_.Reader().Remaining() < 64)
+            bits_.Slide();
+        BitReader& reader = bits_.Reader();
+        const std::int64_t left = reader.Remaining();
+        std::uint64_t value = reader.Peek(width);
+        if (left < width) {
+            value >>= width - left;
+            reader.Skip(left);
+        } else {
+            reader.Skip(width);
+        }
+        return static_cast<std::int32_t>(value);
+    }
+
+private:
+    BitWindow& bits_;
+};
+
 // The decoder's dictionary and saved dictionary are two tables of references whose first
 // alphabet-size entries are the alphabet; a reset makes the dictionary the saved one and the
 // other table, cut back to the alphabet, the dictionary, without moving anything.
@@ -495,4 +524,18 @@ void LZWDecodePackedTo(LZWTables& tables, const PackedBits& bits, std::int32_t W
 {
     PackedCodes codes(bits);
     DecodeTo(tables, codes, Width, Limit, deliver, progress, pieceSize);
+}
+
+void LZWDecodePackedTo(LZWTables& tables, std::span<const std::uint8_t> first, const ByteProducer& more,
+                       std::int64_t bitCount, std::int32_t Width, std::int32_t Limit, const ByteConsumer& deliver,
+                       const ProgressCallback& progress)
+{
+    if (bitCount <= 0) {
+        PackedBits none;
+        LZWDecodePackedTo(tables, none, Width, Limit, deliver, progress);
+        return;
+    }
+    BitWindow bits(first, more, bitCount);
+    WindowCodes codes(bits);
+    DecodeTo(tables, codes, Width, Limit, deliver, progress, std::int64_t{4} << 20);
 }

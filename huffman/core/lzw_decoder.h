@@ -56,3 +56,10 @@ void LZWDecodePacked(LZWTables& tables, const PackedBits& bits, std::int32_t Wid
 void LZWDecodePackedTo(LZWTables& tables, const PackedBits& bits, std::int32_t Width, std::int32_t Limit,
                        const ByteConsumer& deliver, const ProgressCallback& progress = {},
                        std::int64_t pieceSize = std::int64_t{4} << 20);
+
+// The same for bitCount bits of codes whose bytes are read as they are needed instead of held
+// whole: first holds the first of them (any number, even all), more gives the rest. Throws
+// CoreError(kDataCutShortMessage) as soon as more ends before the bits do.
+void LZWDecodePackedTo(LZWTables& tables, std::span<const std::uint8_t> first, const ByteProducer& more,
+                       std::int64_t bitCount, std::int32_t Width, std::int32_t Limit, const ByteConsumer& deliver,
+                       const ProgressCallback& progress = {});

@@ -334,68 +334,6 @@ void StoreLittleEndian(std::uint8_t* p, std::uint64_t v)
     std::memcpy(p, &v, 8);
 }
 
-// The bits of a block, read through a BitReader. Held whole, or, when they come in pieces,
-// through a buffer that slides along them: Slide() keeps the bits not yet read and appends
-// the next bytes behind them.
-class BitWindow {
-public:
-    BitWindow(const std::uint8_t* data, std::int64_t bitCount) : reader_(data, bitCount), bitCount_(bitCount) {}
-
-    BitWindow(std::span<const std::uint8_t> first, const ByteProducer& more, std::int64_t bitCount)
-        : reader_(nullptr, 0), bitCount_(bitCount), more_(&more), first_(first)
-    {
-        Fill();
-    }
-
-    BitReader& Reader() { return reader_; }
-    // Bits read from the start of the block.
-    std::int64_t Position() const { return base_ * 8 + reader_.Position(); }
-
-    // Moves the buffer on to the bits not yet read and the next bytes; false, changing
-    // nothing, when all bits are in it already.
-    bool Slide()
-    {
-        if (more_ == nullptr || base_ * 8 + reader_.BitCount() >= bitCount_)
-            return false;
-        const std::int64_t position = reader_.Position();
-        const auto keep = static_cast<std::size_t>(position / 8);
-        buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(keep));
-        base_ += static_cast<std::int64_t>(keep);
-        Fill();
-        reader_.Skip(position % 8);
-        return true;
-    }
-
-private:
-    static constexpr std::size_t kWindow = std::size_t{1} << 20;
-
-    // Tops the buffer up to kWindow bytes or the block's end, from first_ and then more_.
-    void Fill()
-    {
-        const std::int64_t blockBytes = (bitCount_ + 7) / 8;
-        const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(kWindow, blockBytes - base_));
-        if (buffer_.capacity() < wanted)
-            buffer_.reserve(wanted);
-        const std::size_t fromFirst = std::min(first_.size(), wanted - buffer_.size());
-        buffer_.insert(buffer_.end(), first_.begin(), first_.begin() + static_cast<std::ptrdiff_t>(fromFirst));
-        first_ = first_.subspan(fromFirst);
-        const std::size_t had = buffer_.size();
-        buffer_.resize(wanted);
-        const std::size_t got = had == wanted ? 0 : (*more_)(std::span(buffer_).subspan(had));
-        if (had + got < wanted)
-            throw CoreError(kDataCutShortMessage);
-        // The bits past the block's count in its last byte are never read.
-        reader_ = BitReader(buffer_.data(), std::min<std::int64_t>(bitCount_ - base_ * 8, static_cast<std::int64_t>(wanted) * 8));
-    }
-
-    BitReader reader_;
-    std::int64_t bitCount_;
-    const ByteProducer* more_ = nullptr;
-    std::span<const std::uint8_t> first_;
-    std::vector<std::uint8_t> buffer_;
-    std::int64_t base_ = 0; // bytes of the block before the buffer's first
-};
-
 // Decodes one symbol bit by bit from node on; false (with the byte 0 written) when the bits
 // end inside a code or the path leads through a missing child.
 bool WalkSymbol(const TCodeNode* node, BitWindow& bits, ByteSink& sink)

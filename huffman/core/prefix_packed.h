@@ -75,10 +75,6 @@ DecodeOutcome DecodeByTreePacked(const std::uint8_t* data, std::int64_t bitCount
 DecodeOutcome DecodeByTreePackedTo(const std::uint8_t* data, std::int64_t bitCount, const TCodeNode* root,
                                    const ByteConsumer& deliver, const ProgressCallback& progress = {});
 
-// Fills out with the next bytes of something read in order; returns how many, fewer than
-// out.size() only at its end.
-using ByteProducer = std::function<std::size_t(std::span<std::uint8_t> out)>;
-
 // The same decoding with the bits' bytes read as they are needed instead of held whole:
 // first holds the first of them (any number, even all), more gives the rest. Throws
 // CoreError(kDataCutShortMessage) when more ends before bitCount bits came, possibly after
