@@ -84,6 +84,7 @@ FilePieces::FilePieces(const QString& path, std::size_t pieceSize) : reader_(pat
 
 void FilePieces::Rewind()
 {
+    given_ = 0;
     if (whole_)
         whole_->Rewind();
     else
@@ -92,9 +93,10 @@ void FilePieces::Rewind()
 
 std::span<const std::uint8_t> FilePieces::Next()
 {
-    if (whole_)
-        return whole_->Next();
-    return std::span<const std::uint8_t>(buffer_).first(reader_.Read(buffer_));
+    const std::span<const std::uint8_t> piece =
+        whole_ ? whole_->Next() : std::span<const std::uint8_t>(buffer_).first(reader_.Read(buffer_));
+    given_ += static_cast<std::int64_t>(piece.size());
+    return piece;
 }
 
 std::int64_t FilePieces::ExpectedSize() const

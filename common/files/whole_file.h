@@ -54,9 +54,12 @@ public:
     void Rewind() override;
     std::span<const std::uint8_t> Next() override;
     std::int64_t ExpectedSize() const override;
+    // The bytes handed out since the last Rewind (or the start).
+    std::int64_t GivenSinceRewind() const { return given_; }
 
 private:
     FileReader reader_;
+    std::int64_t given_ = 0;
     std::vector<std::uint8_t> buffer_;
     std::optional<SpanPieces> whole_; // a pipe's pieces, from buffer_ holding all of it
 };

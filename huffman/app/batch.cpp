@@ -136,7 +136,7 @@ int Batch::Compress(const QCommandLineParser& parser, const QString& file)
     // The packed file goes to disk as it is coded, never held whole; the file is created with
     // its first bytes, after every refusal, and committed once all are written. LZW's bit
     // count, known only at the end, is written into the place left for it before that.
-    // Huffman and Shannon-Fano read the source twice through a small buffer (counting, then
+    // The source is read twice through a small buffer (counting or finding the alphabet, then
     // coding) rather than into fresh memory as large as the file, which costs more.
     const std::vector<std::uint8_t> name = StoredNameBytes(QFileInfo(file).fileName());
     std::optional<FileWriter> writer;
@@ -145,21 +145,17 @@ int Batch::Compress(const QCommandLineParser& parser, const QString& file)
             writer.emplace(target);
         writer->Write(bytes);
     };
-    std::int64_t sourceSize = 0;
     std::int64_t packedSize = 0;
+    FilePieces source(file);
     if (method == kMethodLZW) {
-        const HuffmanBytes source = ReadWholeFile(file);
-        sourceSize = static_cast<std::int64_t>(source.size());
         packedSize = WriteLZWFileTo(state_, source, name, allBytes, deliver,
                                     [&](std::int64_t offset, std::span<const std::uint8_t> bytes) {
                                         writer->Overwrite(offset, bytes);
                                     });
     } else {
-        FilePieces source(file);
         packedSize = WritePackedFileTo(state_, source, name, method, deliver);
-        for (const std::int32_t count : state_.Prefix.SymbolCounts)
-            sourceSize += count;
     }
+    const std::int64_t sourceSize = source.GivenSinceRewind(); // the bytes coded
     writer->Commit();
     out_ << PackedSavedText(target, sourceSize, packedSize, u"\n") << '\n';
     return kBatchSuccess;

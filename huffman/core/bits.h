@@ -23,6 +23,10 @@ inline constexpr const char* kDataCutShortMessage =
     "Файл повреждён или обрезан: данные кончаются раньше, чем указано в файле.";
 // Message for a signed 32-bit result that does not fit.
 inline constexpr const char* kIntOverflowMessage = "Переполнение при целочисленной операции.";
+// Said when the data read for coding differs from the data counted for it (a file changed
+// between the two passes over it).
+inline constexpr const char* kSourceChangedMessage =
+    "Файл изменился во время сжатия. Сжатие прервано, сжатый файл не сохранён.";
 // Message for a bit string too long for the 32-bit count of a bit block.
 inline constexpr const char* kBlockTooLongMessage =
     "Слишком много данных: битовая строка длиннее 2147483647 битов.";

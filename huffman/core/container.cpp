@@ -242,6 +242,16 @@ std::int64_t WriteLZWFileTo(HuffmanState& state, std::span<const std::uint8_t> s
         throw CoreError(kNameNotStorableMessage);
     if (static_cast<std::int64_t>(source.size()) > kMaxSize)
         throw CoreError(kDataTooLargeMessage);
+    SpanPieces pieces(source, std::max<std::size_t>(source.size(), 1));
+    return WriteLZWFileTo(state, pieces, name, allBytes, deliver, rewrite, progress);
+}
+
+std::int64_t WriteLZWFileTo(HuffmanState& state, PieceSource& source, std::span<const std::uint8_t> name,
+                            bool allBytes, const ByteConsumer& deliver, const ByteRewriter& rewrite,
+                            const ProgressCallback& progress)
+{
+    if (!IsStorableName(name))
+        throw CoreError(kNameNotStorableMessage);
     std::int32_t symbolCount = allBytes ? 256 : -1;
     std::int32_t dictSize = -1;
     std::int32_t firstWidth = 0;

@@ -62,11 +62,6 @@ std::int64_t WritePackedFileTo(HuffmanState& state, std::span<const std::uint8_t
                                std::span<const std::uint8_t> name, const ByteConsumer& deliver,
                                const ProgressCallback& progress = {});
 
-// Said when the data read for coding differs from the data counted for it (a file changed
-// between the two passes over it).
-inline constexpr const char* kSourceChangedMessage =
-    "Файл изменился во время сжатия. Сжатие прервано, сжатый файл не сохранён.";
-
 // WritePackedFileTo that counts the source and builds the codes itself (BuildCodes by method,
 // kMethodHuffman or kMethodShannonFano, into state.Prefix), passing over the source twice:
 // once counting, once coding. A source of any size thus takes only its pieces' room.
@@ -90,6 +85,14 @@ using ByteRewriter = std::function<void(std::int64_t offset, std::span<const std
 std::int64_t WriteLZWFileTo(HuffmanState& state, std::span<const std::uint8_t> source,
                             std::span<const std::uint8_t> name, bool allBytes, const ByteConsumer& deliver,
                             const ByteRewriter& rewrite, const ProgressCallback& progress = {});
+
+// WriteLZWFileTo over a source read in pieces (see LZWEncodePackedTo: twice, unless allBytes),
+// never held whole. Throws besides what the source throws, CoreError(kSourceChangedMessage)
+// when the second pass meets a byte the first did not, and CoreError(kDataTooLargeMessage)
+// for a source of 2^31 bytes or more.
+std::int64_t WriteLZWFileTo(HuffmanState& state, PieceSource& source, std::span<const std::uint8_t> name,
+                            bool allBytes, const ByteConsumer& deliver, const ByteRewriter& rewrite,
+                            const ProgressCallback& progress = {});
 
 struct ReadPackedResult {
     PackedKind Kind = PackedKind::Prefix;

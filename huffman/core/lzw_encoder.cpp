@@ -3,6 +3,7 @@
 #include "common/core/byte_buffer.h"
 #include "common/core/core_error.h"
 #include "huffman/core/bits.h"
+#include "huffman/core/prefix_stats.h"
 
 #include <algorithm>
 #include <array>
@@ -270,15 +271,95 @@ struct EncoderDictionary {
     std::uint32_t watchKey_ = kNoKey;
 };
 
+// The alphabet of data met piece by piece: a one-byte entry for each byte value at its first
+// appearance.
+class AlphabetScan {
+public:
+    explicit AlphabetScan(TCaseStringList& alphabet) : items_(alphabet.Items())
+    {
+        unmet_.fill(1);
+        items_.clear();
+    }
+
+    void Add(std::span<const std::uint8_t> data)
+    {
+        // Blocks of bytes are first only checked for a byte not met before (loads, no branch
+        // per byte); the rare block that has one is walked in order. Once all 256 values are
+        // met the rest cannot change the alphabet.
+        constexpr std::size_t kBlock = 64;
+        for (std::size_t at = 0; at < data.size() && items_.size() < 256; at += kBlock) {
+            const std::span<const std::uint8_t> block = data.subspan(at, std::min(kBlock, data.size() - at));
+            if (!HasUnmet(block))
+                continue;
+            for (const std::uint8_t b : block) {
+                if (unmet_[b]) {
+                    unmet_[b] = 0;
+                    items_.emplace_back(1, static_cast<char>(b));
+                }
+            }
+        }
+    }
+
+    // Whether data holds only byte values met so far.
+    bool Covers(std::span<const std::uint8_t> data) const
+    {
+        if (items_.size() >= 256)
+            return true;
+        constexpr std::size_t kBlock = 4096;
+        for (std::size_t at = 0; at < data.size(); at += kBlock)
+            if (HasUnmet(data.subspan(at, std::min(kBlock, data.size() - at))))
+                return false;
+        return true;
+    }
+
+private:
+    bool HasUnmet(std::span<const std::uint8_t> block) const
+    {
+        const std::uint8_t* in = block.data();
+        const std::size_t n = block.size();
+        unsigned any = 0;
+        unsigned other = 0;
+        std::size_t i = 0;
+        // Eight bytes a load, in two independent chains.
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, in + i, 8);
+            any |= unmet_[word & 0xFF] | unmet_[word >> 8 & 0xFF] | unmet_[word >> 16 & 0xFF] | unmet_[word >> 24 & 0xFF];
+            other |= unmet_[word >> 32 & 0xFF] | unmet_[word >> 40 & 0xFF] | unmet_[word >> 48 & 0xFF] | unmet_[word >> 56];
+        }
+        for (; i < n; ++i)
+            any |= unmet_[in[i]];
+        return (any | other) != 0;
+    }
+
+    std::array<std::uint8_t, 256> unmet_;
+    std::vector<std::string>& items_;
+};
+
+// The encoder over a source read in pieces: once for the alphabet (unless the full one is
+// asked for), once for the codes. A prefix goes on from one piece into the next.
 template <class Sink>
-void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> input,
+void EncodeInto(Sink& sink, LZWTables& tables, PieceSource& source,
                 std::int32_t& SymbolCount, std::int32_t& DictSize, std::int32_t& FirstWidth,
                 std::int32_t& CodeWidth, std::int32_t Limit, const ProgressCallback& progress)
 {
     if (Limit > kLZWLimit)
         throw std::invalid_argument("LZWEncode: the dictionary limit exceeds 512");
 
-    const std::int32_t found = ScanSymbols(tables, input);
+    AlphabetScan scan(tables.Alphabet);
+    std::int64_t total = source.ExpectedSize();
+    const bool scanned = SymbolCount < 256; // else every byte value is in the alphabet
+    if (scanned) {
+        total = 0;
+        source.Rewind();
+        for (std::span<const std::uint8_t> piece = source.Next(); !piece.empty(); piece = source.Next()) {
+            scan.Add(piece);
+            total += static_cast<std::int64_t>(piece.size());
+        }
+    }
+    if (total > std::numeric_limits<std::int32_t>::max())
+        throw CoreError(kDataTooLargeMessage);
+    const std::int32_t found = tables.Alphabet.Count();
     if (SymbolCount < 0)
         SymbolCount = found;
 
@@ -304,14 +385,33 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
     FirstWidth = width;
     CodeWidth = width;
 
-    const auto n = static_cast<std::int64_t>(input.size());
-    if (n == 0) {
+    // The second pass must give the bytes the first found: a byte outside the alphabet has no
+    // code (and would index the tables out of bounds).
+    source.Rewind();
+    std::span<const std::uint8_t> piece = source.Next();
+    std::int64_t read = static_cast<std::int64_t>(piece.size());
+    const auto nextPiece = [&] {
+        piece = source.Next();
+        if (scanned && !scan.Covers(piece))
+            throw CoreError(kSourceChangedMessage);
+        read += static_cast<std::int64_t>(piece.size());
+        if (read > std::numeric_limits<std::int32_t>::max())
+            throw CoreError(kDataTooLargeMessage);
+        return !piece.empty();
+    };
+    if (scanned && !scan.Covers(piece))
+        throw CoreError(kSourceChangedMessage);
+    if (piece.empty()) {
+        if (total != 0 && scanned)
+            throw CoreError(kSourceChangedMessage);
         DictSize = tables.Dictionary.Count();
         return;
     }
 
     EncoderDictionary dict(tables.Alphabet);
-    ProgressStepper stepper(progress, n);
+    ProgressStepper stepper(progress, std::max<std::int64_t>(total, 1));
+    std::int64_t n = static_cast<std::int64_t>(piece.size());
+    std::int64_t base = 0; // source bytes before the piece at hand
     // The reset marker is the largest signed 32-bit value: all ones at any width up to 31.
     auto ones = [](std::int32_t w) { return static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()) >> (31 - w); };
     // A data code may never read like the reset code: at width 9, 511 would.
@@ -325,12 +425,12 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
         std::uint16_t* table = dict.table_.data();
         const std::int32_t shift = dict.shift_;
         std::uint32_t* keys = dict.keys_.data();
-        const std::uint8_t* in = input.data();
+        const std::uint8_t* in = piece.data();
         std::int32_t p = codeOfByte[in[0]];
         if (p == kNone)
             throw CoreError(kPrefixNotFoundMessage);
         // Limit - 1 overflows for the smallest limit, at the first code that is not the last.
-        if (n >= 2 && Limit == std::numeric_limits<std::int32_t>::min()) {
+        if ((n >= 2 || total >= 2) && Limit == std::numeric_limits<std::int32_t>::min()) {
             sink.Put(static_cast<std::uint32_t>(p) & mask, width);
             throw CoreError(kIntOverflowMessage);
         }
@@ -350,7 +450,7 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
         // variables can stay in registers.
         auto endPrefix = [&](std::int32_t p, std::int64_t at) {
             put(p);
-            stepper.Advance(at + 1);
+            stepper.Advance(base + at + 1);
             if (dict.Size() >= resetSize) {
                 dict.Reset();
                 sink.Put(mask, width);
@@ -367,7 +467,7 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
 
         // The common step: p + c is no entry, and no reset, wider code or watched key of the
         // orphan's is due, so p + c just takes the free slot.
-        const std::int64_t step = std::max<std::int64_t>(n / 256, 1);
+        const std::int64_t step = std::max<std::int64_t>(total / 256, 1);
         std::int64_t progressAt = step;
         std::int64_t rareSize = std::min(resetSize, bound);
         std::uint32_t watchKey = dict.watchKey_;
@@ -458,8 +558,18 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
                     break;
                 p = static_cast<std::int32_t>(slot);
             }
-            if (i == n)
-                break;
+            if (i == n) {
+                // The piece is used up inside a prefix: the next one goes on with it.
+                if (!nextPiece())
+                    break;
+                base += n;
+                progressAt -= n;
+                branchyUntil -= n;
+                in = piece.data();
+                n = static_cast<std::int64_t>(piece.size());
+                i = 0;
+                continue;
+            }
             if ((size >= rareSize) | (key == watchKey) | (i + 1 >= progressAt)) {
                 if (i + 1 >= progressAt)
                     progressAt = i + 1 + step;
@@ -492,43 +602,8 @@ void EncodeInto(Sink& sink, LZWTables& tables, std::span<const std::uint8_t> inp
 
 std::int32_t ScanSymbols(LZWTables& tables, std::span<const std::uint8_t> input)
 {
-    // Blocks of bytes are first only checked for a byte not met before (loads, no branch per
-    // byte); the rare block that has one is walked in order. Once all 256 values are met the
-    // rest of the input cannot change the alphabet.
-    std::array<std::uint8_t, 256> unmet;
-    unmet.fill(1);
-    std::vector<std::string>& items = tables.Alphabet.Items();
-    items.clear();
-    const std::uint8_t* in = input.data();
-    const std::size_t n = input.size();
-    constexpr std::size_t kBlock = 64;
-    for (std::size_t at = 0; at < n && items.size() < 256; at += kBlock) {
-        const std::size_t end = std::min(n, at + kBlock);
-        unsigned any = 0;
-        if (end - at == kBlock) {
-            // Eight bytes a load, in two independent chains.
-            unsigned other = 0;
-            for (std::size_t i = at; i < end; i += 8) {
-                std::uint64_t word;
-                std::memcpy(&word, in + i, 8);
-                any |= unmet[word & 0xFF] | unmet[word >> 8 & 0xFF] | unmet[word >> 16 & 0xFF] | unmet[word >> 24 & 0xFF];
-                other |= unmet[word >> 32 & 0xFF] | unmet[word >> 40 & 0xFF] | unmet[word >> 48 & 0xFF] | unmet[word >> 56];
-            }
-            any |= other;
-        } else {
-            for (std::size_t i = at; i < end; ++i)
-                any |= unmet[in[i]];
-        }
-        if (any == 0)
-            continue;
-        for (std::size_t i = at; i < end; ++i) {
-            const std::uint8_t b = in[i];
-            if (unmet[b]) {
-                unmet[b] = 0;
-                items.emplace_back(1, static_cast<char>(b));
-            }
-        }
-    }
+    AlphabetScan scan(tables.Alphabet);
+    scan.Add(input);
     return tables.Alphabet.Count();
 }
 
@@ -538,7 +613,8 @@ void LZWEncode(LZWTables& tables, std::span<const std::uint8_t> input, bool Dott
                const ProgressCallback& progress)
 {
     TextSink sink(Dotted);
-    EncodeInto(sink, tables, input, SymbolCount, DictSize, FirstWidth, CodeWidth, Limit, progress);
+    SpanPieces source(input, std::max<std::size_t>(input.size(), 1));
+    EncodeInto(sink, tables, source, SymbolCount, DictSize, FirstWidth, CodeWidth, Limit, progress);
     Bits = std::move(sink.text_);
 }
 
@@ -562,8 +638,16 @@ std::int64_t LZWEncodePackedTo(LZWTables& tables, std::span<const std::uint8_t> 
                                std::int32_t& CodeWidth, std::int32_t Limit, const ByteConsumer& deliver,
                                const ProgressCallback& progress)
 {
-    PackedSink sink(input.size(), deliver);
-    EncodeInto(sink, tables, input, SymbolCount, DictSize, FirstWidth, CodeWidth, Limit, progress);
+    SpanPieces source(input, std::max<std::size_t>(input.size(), 1));
+    return LZWEncodePackedTo(tables, source, SymbolCount, DictSize, FirstWidth, CodeWidth, Limit, deliver, progress);
+}
+
+std::int64_t LZWEncodePackedTo(LZWTables& tables, PieceSource& source, std::int32_t& SymbolCount,
+                               std::int32_t& DictSize, std::int32_t& FirstWidth, std::int32_t& CodeWidth,
+                               std::int32_t Limit, const ByteConsumer& deliver, const ProgressCallback& progress)
+{
+    PackedSink sink(static_cast<std::size_t>(std::max<std::int64_t>(source.ExpectedSize(), 0)), deliver);
+    EncodeInto(sink, tables, source, SymbolCount, DictSize, FirstWidth, CodeWidth, Limit, progress);
     return sink.Finish();
 }
 

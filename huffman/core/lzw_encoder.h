@@ -10,6 +10,7 @@
 // the byte of each alphabet entry in order; or just 8 zero digits for the full alphabet of
 // all 256 byte values.
 
+#include "common/core/piece_source.h"
 #include "huffman/core/bit_io.h"
 #include "huffman/core/lzw_tables.h"
 #include "huffman/core/progress.h"
@@ -62,6 +63,16 @@ std::int64_t LZWEncodePackedTo(LZWTables& tables, std::span<const std::uint8_t> 
                                std::int32_t& SymbolCount, std::int32_t& DictSize, std::int32_t& FirstWidth,
                                std::int32_t& CodeWidth, std::int32_t Limit, const ByteConsumer& deliver,
                                const ProgressCallback& progress = {});
+
+// LZWEncodePackedTo over a source read in pieces, never held whole: passed over once for the
+// alphabet (not when SymbolCount asks for the full one) and once for the codes, the same
+// codes and results. Throws, besides, what the source throws, CoreError(kSourceChangedMessage)
+// as soon as the second pass meets a byte the first did not (a file changed meanwhile; bytes
+// that merely differ give the codes of the second pass), and CoreError(kDataTooLargeMessage)
+// for 2^31 bytes or more.
+std::int64_t LZWEncodePackedTo(LZWTables& tables, PieceSource& source, std::int32_t& SymbolCount,
+                               std::int32_t& DictSize, std::int32_t& FirstWidth, std::int32_t& CodeWidth,
+                               std::int32_t Limit, const ByteConsumer& deliver, const ProgressCallback& progress = {});
 
 // The symbol table of tables.Alphabet: 8 zero digits when SymbolCount >= 256; otherwise the
 // number of Alphabet entries, FirstWidth and each entry's byte, 8 digits each. Call it after

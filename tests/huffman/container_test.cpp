@@ -102,6 +102,22 @@ Bytes Pack(const Bytes& data, std::uint8_t method, bool allBytes = false, std::s
         EXPECT_EQ(rewrites, 1);
         EXPECT_EQ(delivered, stream.bytes);
         EXPECT_EQ(size, static_cast<std::int64_t>(delivered.size()));
+
+        // Read from a source in pieces, once for the alphabet and once for the codes: the same.
+        for (const std::size_t pieceSize : {std::size_t{13}, std::size_t{1} << 16}) {
+            if (pieceSize < 1000 && data.size() > 100000)
+                continue;
+            HuffmanState sourceState;
+            SpanPieces source(data, pieceSize);
+            Bytes fromSource;
+            WriteLZWFileTo(
+                sourceState, source, BytesOf(name), allBytes,
+                [&](std::span<const std::uint8_t> bytes) { fromSource.insert(fromSource.end(), bytes.begin(), bytes.end()); },
+                [&](std::int64_t offset, std::span<const std::uint8_t> bytes) {
+                    std::copy(bytes.begin(), bytes.end(), fromSource.begin() + offset);
+                });
+            EXPECT_EQ(fromSource, stream.bytes) << "pieces of " << pieceSize;
+        }
     }
     return stream.bytes;
 }
@@ -480,39 +496,50 @@ TEST(PackedFile, SourceChangedBetweenCountingAndCodingIsRefused)
     // 4 bits here; an 'a' becomes 'Z' and a 'c' a 'd'.
     const Bytes skewed = BytesOf("aaaaaaaabbbbccde");
     const Bytes sameBits = BytesOf("Zaaaaaaabbbbdcde");
+    // The prefix codes depend on the counts, so any change of them is refused; LZW's depend
+    // only on the alphabet, so only a byte outside it is (any others are coded as read).
     struct Case {
         const char* what;
         Bytes coded;
-        bool refused;
+        bool refusedByPrefix;
+        bool refusedByLZW;
     };
     const Case cases[] = {
-        {"a byte outside the counted ones", otherByte, true},
-        {"a byte outside the counted ones, as many bits", sameBits, true},
-        {"other bits", longerCodes, true},
-        {"shorter", Bytes(counted.begin(), counted.end() - 1), true},
-        {"longer", Concat({counted, BytesOf("a")}), true},
-        {"empty", {}, true},
-        {"the same bytes elsewhere", sameCountsMoved, false},
-        {"the same", counted, false},
+        {"a byte outside the counted ones", otherByte, true, true},
+        {"a byte outside the counted ones, as many bits", sameBits, true, true},
+        {"other bits", longerCodes, true, false},
+        {"shorter", Bytes(counted.begin(), counted.end() - 1), true, false},
+        {"longer", Concat({counted, BytesOf("a")}), true, false},
+        {"empty", {}, true, true},
+        {"the same bytes elsewhere", sameCountsMoved, false, false},
+        {"the same", counted, false, false},
     };
-    for (const std::uint8_t method : {kMethodHuffman, kMethodShannonFano}) {
+    for (const std::uint8_t method : kMethods) {
         for (const Case& c : cases) {
             HuffmanState state;
             ChangingSource source(c.coded == sameBits ? skewed : counted, c.coded);
             Bytes file;
             std::string error;
+            const ByteConsumer gather = [&](std::span<const std::uint8_t> bytes) {
+                file.insert(file.end(), bytes.begin(), bytes.end());
+            };
             try {
-                WritePackedFileTo(state, source, BytesOf("a.txt"), method,
-                                  [&](std::span<const std::uint8_t> bytes) { file.insert(file.end(), bytes.begin(), bytes.end()); });
+                if (method == kMethodLZW)
+                    WriteLZWFileTo(state, source, BytesOf("a.txt"), false, gather,
+                                   [&](std::int64_t offset, std::span<const std::uint8_t> bytes) {
+                                       std::copy(bytes.begin(), bytes.end(), file.begin() + offset);
+                                   });
+                else
+                    WritePackedFileTo(state, source, BytesOf("a.txt"), method, gather);
             } catch (const CoreError& e) {
                 error = e.what();
             }
-            if (c.refused) {
+            if (method == kMethodLZW ? c.refusedByLZW : c.refusedByPrefix) {
                 EXPECT_EQ(error, kSourceChangedMessage) << c.what << ", method " << int{method};
             } else {
-                EXPECT_EQ(error, "") << c.what;
+                EXPECT_EQ(error, "") << c.what << ", method " << int{method};
                 // A file of the bytes coded, whatever was counted.
-                EXPECT_EQ(Unpack(file).bytes, c.coded) << c.what;
+                EXPECT_EQ(Unpack(file).bytes, c.coded) << c.what << ", method " << int{method};
             }
         }
     }

@@ -365,6 +365,22 @@ TEST(LZWDifferential, EncoderAndDecoderAgreeWithTheModel)
         EXPECT_EQ(std::tie(pCount, pSize, pFirst, pWidth), std::tie(count, size, first, width));
         EXPECT_EQ(packed.Dictionary, text.Dictionary);
 
+        // Read in pieces (a prefix runs on from one into the next): the same codes.
+        const std::size_t pieceSize = std::vector<std::size_t>{1, 2, 7, 4096}[round % 4];
+        LZWTables pieced;
+        std::int32_t sCount = full ? 256 : -1, sSize = firstSize, sFirst = 0, sWidth = 0;
+        SpanPieces source(in, pieceSize);
+        std::vector<std::uint8_t> codes;
+        const auto gather = [&](std::span<const std::uint8_t> b) { codes.insert(codes.end(), b.begin(), b.end()); };
+        std::int64_t codeBits = LZWEncodePackedTo(pieced, source, sCount, sSize, sFirst, sWidth, limit, gather);
+        if (oneWidth) {
+            codes.clear();
+            codeBits = LZWEncodePackedTo(pieced, source, sCount, sSize, sFirst, sWidth, limit, gather);
+        }
+        EXPECT_EQ((PackedBits{codes, codeBits}), packedBits) << "pieces of " << pieceSize;
+        EXPECT_EQ(std::tie(sCount, sSize, sFirst, sWidth), std::tie(count, size, first, width));
+        EXPECT_EQ(pieced.Dictionary, text.Dictionary);
+
         // Decoding through the stored symbol table.
         const std::string table = SymbolTableBits(text, count, first);
         const std::int32_t tableWidth = model.ReadSymbolTable(table);
