@@ -9,6 +9,7 @@
 #include "huffman/core/prefix_state.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
 
 #include <exception>
@@ -163,53 +164,36 @@ int Batch::Compress(const QCommandLineParser& parser, const QString& file)
 
 int Batch::Decompress(const QCommandLineParser& parser, const QString& file)
 {
-    QString target;
-    HuffmanBytes bytes;
-    bool stoppedInsideCode = false;
-    if (parser.isSet(options_.output) &&
-        (parser.isSet(options_.force) || !QFileInfo::exists(parser.value(options_.output)))) {
-        // Nothing can refuse the target after decoding: the restored bytes go to the file as
-        // they are decoded, never held whole, and a Huffman/Shannon-Fano file is read as it is
-        // decoded. The file is created with the first bytes (so a damaged header is reported
-        // as before) and only committed once all are written.
-        target = parser.value(options_.output);
-        FilePieces packed(file);
-        std::optional<FileWriter> writer;
-        const ReadPackedResult read = ReadPackedFileTo(state_, packed, [&](std::span<const std::uint8_t> bytes) {
+    // The restored bytes go to the file as they are decoded and the packed ones are read as
+    // they are needed: neither is ever held whole. The target is settled once the head is read
+    // (-o, or the stored name beside the packed file) and refused then if taken, before any
+    // decoding; it is created with the first restored bytes and committed once all are written.
+    const bool named = parser.isSet(options_.output);
+    QString target = named ? parser.value(options_.output) : QString();
+    FilePieces packed(file);
+    std::optional<FileWriter> writer;
+    const auto settleTarget = [&](const ReadPackedResult& head) {
+        // With -o the stored name is not used: whatever it holds, the bytes go where they are told.
+        if (!named)
+            target = QFileInfo(file).dir().filePath(SafeOutputName(StoredNameText(head.StoredName)));
+        if (!parser.isSet(options_.force) && QFileInfo::exists(target))
+            throw CoreError(UnpackedNameTakenText(named ? target : QFileInfo(target).fileName()).toStdString());
+    };
+    const ReadPackedResult read = ReadPackedFileTo(
+        state_, packed,
+        [&](std::span<const std::uint8_t> bytes) {
             if (!writer)
                 writer.emplace(target);
             writer->Write(bytes);
-        });
-        if (read.StoppedInsideCode)
-            err_ << QString::fromUtf8(kDecodeErrorMessage) << '\n';
-        if (!writer)
-            writer.emplace(target);
-        writer->Commit();
-        out_ << UnpackedSavedText(QFileInfo(target).fileName()) << '\n';
-        return read.StoppedInsideCode ? kBatchDecodeError : kBatchSuccess;
-    }
-    if (parser.isSet(options_.output)) {
-        // The stored name is not used: whatever it holds, the bytes go where they are told.
-        target = parser.value(options_.output);
-        HuffmanUnpacked unpacked = DecompressBytes(state_, ReadWholeFile(file));
-        bytes = std::move(unpacked.bytes);
-        stoppedInsideCode = unpacked.stoppedInsideCode;
-    } else {
-        HuffmanDecompressJob job = DecompressFileForSaving(state_, file);
-        target = job.outputPath;
-        bytes = std::move(job.bytes);
-        stoppedInsideCode = job.stoppedInsideCode;
-    }
-    const QString shownName = QFileInfo(target).fileName();
-    if (!parser.isSet(options_.force) && QFileInfo::exists(target)) {
-        err_ << UnpackedNameTakenText(parser.isSet(options_.output) ? target : shownName) << '\n';
-        return kBatchFailed;
-    }
-    if (stoppedInsideCode)
+        },
+        {}, settleTarget);
+    if (read.StoppedInsideCode)
         err_ << QString::fromUtf8(kDecodeErrorMessage) << '\n';
-    SaveWholeFile(target, bytes);
-    out_ << UnpackedSavedText(shownName) << '\n';
-    return stoppedInsideCode ? kBatchDecodeError : kBatchSuccess;
+    if (!writer)
+        writer.emplace(target);
+    writer->Commit();
+    out_ << UnpackedSavedText(QFileInfo(target).fileName()) << '\n';
+    return read.StoppedInsideCode ? kBatchDecodeError : kBatchSuccess;
 }
 
 int Batch::Analyse(const QString& file)

@@ -413,7 +413,8 @@ ReadPackedResult ReadPackedFileTo(HuffmanState& state, MemoryStream& stream, con
 }
 
 ReadPackedResult ReadPackedFileTo(HuffmanState& state, PieceSource& source, const ByteConsumer& deliver,
-                                  const ProgressCallback& progress)
+                                  const ProgressCallback& progress,
+                                  const std::function<void(const ReadPackedResult&)>& headRead)
 {
     // The head is gathered piece by piece until it reads whole (it is small unless damaged);
     // the coded data after it is decoded as its pieces come.
@@ -447,8 +448,6 @@ ReadPackedResult ReadPackedFileTo(HuffmanState& state, PieceSource& source, cons
         prefix = whole([&] { return ReadPrefixHead(state, head); });
         result.StoredName = std::move(prefix.storedName);
         bitCount = prefix.bitCount;
-        if (bitCount <= 0)
-            return result;
     } else {
         lzw = whole([&] {
             LZWHead read = ReadLZWHead(state, head);
@@ -457,13 +456,17 @@ ReadPackedResult ReadPackedFileTo(HuffmanState& state, PieceSource& source, cons
             return read;
         });
         result.StoredName = std::move(lzw.storedName);
-        bitCount = std::max(bitCount, 0);
     }
+    bitCount = std::max(bitCount, 0);
     // A file that is plainly too short is refused before anything is decoded, as when it is
     // read whole; one that shrinks while it is read is refused when its bytes run out.
     const std::int64_t dataBytes = (std::int64_t{bitCount} + 7) / 8;
     if (source.ExpectedSize() > 0 && head.position + dataBytes > std::max(source.ExpectedSize(), head.Size()))
         throw CoreError(kDataCutShortMessage);
+    if (headRead)
+        headRead(result);
+    if (result.Kind == PackedKind::Prefix && bitCount == 0)
+        return result;
     std::span<const std::uint8_t> piece;
     const ByteProducer fill = [&](std::span<std::uint8_t> out) {
         std::size_t filled = 0;

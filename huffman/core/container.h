@@ -132,5 +132,9 @@ ReadPackedResult ReadPackedFileTo(HuffmanState& state, MemoryStream& stream, con
 // The same results, messages and order of checks; a file that ends inside its coded data
 // is refused before decoding when the source's expected size shows it, else as soon as the
 // bytes run out (kDataCutShortMessage either way).
+// headRead, when given, is called once the head is read and checked, before any byte is
+// restored, with the kind and stored name (StoppedInsideCode still false); it may throw to
+// stop there, say when the name leads nowhere the caller may write.
 ReadPackedResult ReadPackedFileTo(HuffmanState& state, PieceSource& source, const ByteConsumer& deliver,
-                                  const ProgressCallback& progress = {});
+                                  const ProgressCallback& progress = {},
+                                  const std::function<void(const ReadPackedResult&)>& headRead = {});
