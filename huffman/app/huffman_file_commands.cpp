@@ -29,43 +29,6 @@ HuffmanBytes CompressBytes(HuffmanState& state, HuffmanBytes source, const QStri
     return std::move(stream.bytes);
 }
 
-HuffmanUnpacked DecompressBytes(HuffmanState& state, HuffmanBytes packed, const ProgressCallback& progress)
-{
-    MemoryStream stream{std::move(packed), 0};
-    const ReadPackedResult read = ReadPackedFile(state, stream, progress);
-    HuffmanUnpacked result;
-    result.bytes = std::move(stream.bytes);
-    result.storedName = StoredNameText(read.StoredName);
-    result.stoppedInsideCode = read.StoppedInsideCode;
-    return result;
-}
-
-HuffmanCompressJob CompressFileForSaving(HuffmanState& state, const QString& sourcePath, std::uint8_t method,
-                                         bool allBytes, const ProgressCallback& progress)
-{
-    HuffmanCompressJob job;
-    job.sourcePath = sourcePath;
-    HuffmanBytes source = ReadWholeFile(sourcePath);
-    job.sourceSize = static_cast<std::int64_t>(source.size());
-    job.packed = CompressBytes(state, std::move(source), QFileInfo(sourcePath).fileName(), method, allBytes, progress);
-    job.packedPath = PackedHuffmanName(sourcePath, method);
-    return job;
-}
-
-HuffmanDecompressJob DecompressFileForSaving(HuffmanState& state, const QString& packedPath,
-                                             const ProgressCallback& progress)
-{
-    HuffmanUnpacked unpacked = DecompressBytes(state, ReadWholeFile(packedPath), progress);
-    HuffmanDecompressJob job;
-    job.packedPath = packedPath;
-    job.bytes = std::move(unpacked.bytes);
-    job.storedName = unpacked.storedName;
-    job.outputName = SafeOutputName(job.storedName);
-    job.outputPath = QFileInfo(packedPath).dir().filePath(job.outputName);
-    job.stoppedInsideCode = unpacked.stoppedInsideCode;
-    return job;
-}
-
 QStringList AnalyseFile(HuffmanState& state, const QString& path, int methodIndex)
 {
     // Only the counts matter: the file passes through a small buffer, never held whole.

@@ -1,19 +1,9 @@
 #pragma once
-// The file commands of huffman without their dialogs: compressing any file into a packed
-// file beside it, decompressing a packed file under the name it records, and analysing a
-// file. The window and the batch mode share these; whoever calls them asks about taken
-// names and shows the texts. Failures are CoreError with the Russian message to show;
-// nothing is ever written on failure.
-//
-// Compressing, in the order the user sees it:
-//   HuffmanCompressJob job = CompressFileForSaving(state, path, method, allBytes, progress);
-//   if (QFileInfo::exists(job.packedPath)) { warn CompressedNameTakenText(job.packedPath);
-//                                            let the user pick another name or stop }
-//   SaveWholeFile(job.packedPath, job.packed);                 // common/files/whole_file.h
-//   inform PackedSavedText(job.packedPath, job.sourceSize, job.packed.size());
-// Decompressing likewise with DecompressFileForSaving: when job.stoppedInsideCode, show
-// kDecodeErrorMessage ("Ошибка!") and save the restored bytes all the same; then
-// UnpackedNameTakenText / UnpackedSavedText.
+// The file commands of huffman without their dialogs: the names of packed files, packing
+// bytes under a stored name, analysing a file, and the texts the commands show. The batch
+// mode (batch.cpp) streams files through the container's piecewise readers and writers
+// (huffman/core/container.h) and settles names and taken targets with these.
+// Failures are CoreError with the Russian message to show.
 //
 // The commands rebuild the coders' tables in state and leave them there, as every command
 // of the program does. They may run on a worker thread while nothing else uses state.
@@ -42,42 +32,6 @@ QString PackedHuffmanName(const QString& chosenPath, std::uint8_t method);
 // more, and when the codes outgrow a block's 32-bit count.
 HuffmanBytes CompressBytes(HuffmanState& state, HuffmanBytes source, const QString& bareName,
                            std::uint8_t method, bool allBytes, const ProgressCallback& progress = {});
-
-struct HuffmanUnpacked {
-    HuffmanBytes bytes;             // the restored content
-    QString storedName;             // the name as the header records it
-    bool stoppedInsideCode = false; // the decoder's "Ошибка!": the data ended inside a code
-};
-
-// Restores a packed file's content, whatever method is chosen: the magic names the kind.
-// progress: (bits decoded, bits of data). FAILS with the reader's messages (wrong format,
-// damaged or cut short, a bad tree, bad LZW codes).
-HuffmanUnpacked DecompressBytes(HuffmanState& state, HuffmanBytes packed, const ProgressCallback& progress = {});
-
-struct HuffmanCompressJob {
-    QString sourcePath;
-    std::int64_t sourceSize = 0;
-    HuffmanBytes packed;
-    QString packedPath; // PackedHuffmanName(sourcePath, method); not checked for existence
-};
-
-// Reads the file at sourcePath (see ReadWholeFile) and compresses it under its bare name.
-HuffmanCompressJob CompressFileForSaving(HuffmanState& state, const QString& sourcePath, std::uint8_t method,
-                                         bool allBytes, const ProgressCallback& progress = {});
-
-struct HuffmanDecompressJob {
-    QString packedPath;
-    HuffmanBytes bytes;
-    QString storedName;
-    QString outputName; // the stored name's last component: bare
-    QString outputPath; // outputName in the packed file's folder; not checked for existence
-    bool stoppedInsideCode = false;
-};
-
-// Reads the packed file at packedPath and restores it. FAILS also when the stored name
-// leaves nothing safe to write under (empty, "." or ".." after dropping folders).
-HuffmanDecompressJob DecompressFileForSaving(HuffmanState& state, const QString& packedPath,
-                                             const ProgressCallback& progress = {});
 
 // The five lines of the analysis of the file at path: its bare name, size, entropy, limit
 // and limiting ratio, numbers with the decimal separator of the user's locale. Leaves the
