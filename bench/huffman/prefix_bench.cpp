@@ -147,26 +147,40 @@ void BM_BuildCodesAndEncode(benchmark::State& state)
 }
 
 // Decoding the packed bits back by the tree restored from its packed form.
+// The packed codes of an input by a method and the tree they are decoded by, restored from
+// its packed form as a reader would.
+struct DecodeCase {
+    PackedBits packed;
+    OwnedTree tree;
+};
+
+DecodeCase MakeDecodeCase(const Input& in, int method)
+{
+    PrefixCoderState coder;
+    BuildCodes(coder, in.data, method);
+    DecodeCase c;
+    c.packed = EncodeByCodesPacked(coder, in.data);
+    PrefixCoderState reader;
+    c.tree = UnpackTree(reader, PackTree(coder.NodeList[0]));
+    return c;
+}
+
 void BM_Decode(benchmark::State& state)
 {
     const int which = static_cast<int>(state.range(0));
     const int method = static_cast<int>(state.range(1));
     const Input& in = GetInput(which);
-    PrefixCoderState coder;
-    BuildCodes(coder, in.data, method);
-    const PackedBits packed = EncodeByCodesPacked(coder, in.data);
-    PrefixCoderState reader;
-    const OwnedTree tree = UnpackTree(reader, PackTree(coder.NodeList[0]));
+    const DecodeCase c = MakeDecodeCase(in, method);
     {
         std::vector<std::uint8_t> out;
-        if (DecodeByTreePacked(packed, tree.get(), out) != DecodeOutcome::Complete || out != in.data) {
+        if (DecodeByTreePacked(c.packed, c.tree.get(), out) != DecodeOutcome::Complete || out != in.data) {
             state.SkipWithError("decoded data differ");
             return;
         }
     }
     for (auto _ : state) {
         std::vector<std::uint8_t> out;
-        DecodeByTreePacked(packed, tree.get(), out);
+        DecodeByTreePacked(c.packed, c.tree.get(), out);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetLabel(std::string(Name(which)) + (method == 0 ? " Huffman" : " Shannon-Fano"));
@@ -180,14 +194,10 @@ void BM_DecodeToPieces(benchmark::State& state)
     const int which = static_cast<int>(state.range(0));
     const int method = static_cast<int>(state.range(1));
     const Input& in = GetInput(which);
-    PrefixCoderState coder;
-    BuildCodes(coder, in.data, method);
-    const PackedBits packed = EncodeByCodesPacked(coder, in.data);
-    PrefixCoderState reader;
-    const OwnedTree tree = UnpackTree(reader, PackTree(coder.NodeList[0]));
+    const DecodeCase c = MakeDecodeCase(in, method);
     for (auto _ : state) {
         std::size_t total = 0;
-        DecodeByTreePackedTo(packed.bytes.data(), packed.bitCount, tree.get(),
+        DecodeByTreePackedTo(c.packed.bytes.data(), c.packed.bitCount, c.tree.get(),
                              [&](std::span<const std::uint8_t> bytes) { total += bytes.size(); });
         if (total != in.data.size()) {
             state.SkipWithError("decoded another number of bytes");

@@ -64,35 +64,10 @@ private:
     std::int64_t pos_ = 0;
 };
 
+// Codes read from packed bits, held whole or coming in pieces.
 class PackedCodes {
 public:
-    explicit PackedCodes(const PackedBits& bits) : reader_(bits) {}
-    bool AtEnd() const { return reader_.Remaining() <= 0; }
-    std::int64_t Position() const { return reader_.Position(); }
-    std::int64_t Length() const { return reader_.BitCount(); }
-
-    // REQUIRES 1 <= width <= 30.
-    std::int32_t Get(std::int32_t width)
-    {
-        const std::int64_t left = reader_.Remaining();
-        std::uint64_t value = reader_.Peek(width);
-        if (left < width) {
-            value >>= width - left;
-            reader_.Skip(left);
-        } else {
-            reader_.Skip(width);
-        }
-        return static_cast<std::int32_t>(value);
-    }
-
-private:
-    BitReader reader_;
-};
-
-// PackedCodes over bits that come in pieces.
-class WindowCodes {
-public:
-    explicit WindowCodes(BitWindow& bits) : bits_(bits) {}
+    explicit PackedCodes(BitWindow& bits) : bits_(bits) {}
     bool AtEnd() const { return bits_.Position() >= bits_.BitCount(); }
     std::int64_t Position() const { return bits_.Position(); }
     std::int64_t Length() const { return bits_.BitCount(); }
@@ -515,14 +490,16 @@ void LZWDecode(LZWTables& tables, std::string_view Bits, std::int32_t Width, std
 void LZWDecodePacked(LZWTables& tables, const PackedBits& bits, std::int32_t Width,
                      std::int32_t Limit, MemoryStream& Output, const ProgressCallback& progress)
 {
-    PackedCodes codes(bits);
+    BitWindow window(bits.bytes.data(), bits.bitCount);
+    PackedCodes codes(window);
     Decode(tables, codes, Width, Limit, Output, progress);
 }
 
 void LZWDecodePackedTo(LZWTables& tables, const PackedBits& bits, std::int32_t Width, std::int32_t Limit,
                        const ByteConsumer& deliver, const ProgressCallback& progress, std::int64_t pieceSize)
 {
-    PackedCodes codes(bits);
+    BitWindow window(bits.bytes.data(), bits.bitCount);
+    PackedCodes codes(window);
     DecodeTo(tables, codes, Width, Limit, deliver, progress, pieceSize);
 }
 
@@ -536,6 +513,6 @@ void LZWDecodePackedTo(LZWTables& tables, std::span<const std::uint8_t> first, c
         return;
     }
     BitWindow bits(first, more, bitCount);
-    WindowCodes codes(bits);
+    PackedCodes codes(bits);
     DecodeTo(tables, codes, Width, Limit, deliver, progress, std::int64_t{4} << 20);
 }

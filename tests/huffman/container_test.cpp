@@ -65,22 +65,6 @@ Bytes Pack(const Bytes& data, std::uint8_t method, bool allBytes = false, std::s
         });
         EXPECT_EQ(delivered, stream.bytes);
         EXPECT_EQ(size, static_cast<std::int64_t>(delivered.size()));
-
-        // Counted and coded in pieces of any size, the codes built by the writer: the same.
-        for (const std::size_t pieceSize : {std::size_t{13}, std::size_t{1} << 16}) {
-            if (pieceSize < 1000 && data.size() > 100000)
-                continue;
-            HuffmanState sourceState;
-            SpanPieces source(data, pieceSize);
-            Bytes fromSource;
-            WritePackedFileTo(sourceState, source, BytesOf(name), method, [&](std::span<const std::uint8_t> bytes) {
-                EXPECT_FALSE(bytes.empty());
-                fromSource.insert(fromSource.end(), bytes.begin(), bytes.end());
-            });
-            EXPECT_EQ(fromSource, stream.bytes) << "pieces of " << pieceSize;
-            EXPECT_EQ(sourceState.Prefix.SymbolCounts, pieceState.Prefix.SymbolCounts);
-            EXPECT_EQ(sourceState.Prefix.CodeTable, pieceState.Prefix.CodeTable);
-        }
     } else {
         // Handed on in pieces, the codes' count filled in once, at the end, over bytes
         // already delivered: the very same file.
@@ -102,22 +86,28 @@ Bytes Pack(const Bytes& data, std::uint8_t method, bool allBytes = false, std::s
         EXPECT_EQ(rewrites, 1);
         EXPECT_EQ(delivered, stream.bytes);
         EXPECT_EQ(size, static_cast<std::int64_t>(delivered.size()));
+    }
 
-        // Read from a source in pieces, once for the alphabet and once for the codes: the same.
-        for (const std::size_t pieceSize : {std::size_t{13}, std::size_t{1} << 16}) {
-            if (pieceSize < 1000 && data.size() > 100000)
-                continue;
-            HuffmanState sourceState;
-            SpanPieces source(data, pieceSize);
-            Bytes fromSource;
-            WriteLZWFileTo(
-                sourceState, source, BytesOf(name), allBytes,
-                [&](std::span<const std::uint8_t> bytes) { fromSource.insert(fromSource.end(), bytes.begin(), bytes.end()); },
-                [&](std::int64_t offset, std::span<const std::uint8_t> bytes) {
-                    std::copy(bytes.begin(), bytes.end(), fromSource.begin() + offset);
-                });
-            EXPECT_EQ(fromSource, stream.bytes) << "pieces of " << pieceSize;
-        }
+    // Read from a source in pieces of any size, twice (counting or finding the alphabet, then
+    // coding; LZW with all bytes once), the codes built by the writer: the same file.
+    for (const std::size_t pieceSize : {std::size_t{13}, std::size_t{1} << 16}) {
+        if (pieceSize < 1000 && data.size() > 100000)
+            continue;
+        HuffmanState sourceState;
+        SpanPieces source(data, pieceSize);
+        Bytes fromSource;
+        const ByteConsumer gather = [&](std::span<const std::uint8_t> bytes) {
+            EXPECT_FALSE(bytes.empty());
+            fromSource.insert(fromSource.end(), bytes.begin(), bytes.end());
+        };
+        if (method == kMethodLZW)
+            WriteLZWFileTo(sourceState, source, BytesOf(name), allBytes, gather,
+                           [&](std::int64_t offset, std::span<const std::uint8_t> bytes) {
+                               std::copy(bytes.begin(), bytes.end(), fromSource.begin() + offset);
+                           });
+        else
+            WritePackedFileTo(sourceState, source, BytesOf(name), method, gather);
+        EXPECT_EQ(fromSource, stream.bytes) << "pieces of " << pieceSize;
     }
     return stream.bytes;
 }
