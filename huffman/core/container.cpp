@@ -171,7 +171,7 @@ std::int64_t WritePrefixFile(const PrefixCoderState& prefix, PieceSource& source
     pending.bytes = std::move(head.bytes);
     pending.bitCount = static_cast<std::int64_t>(pending.bytes.size()) * 8;
     ReserveMore(pending.bytes, static_cast<std::size_t>(std::min<std::int64_t>(codeBits / 8, std::int64_t{16} << 20)) + 16);
-    PackedEncoder encoder(prefix);
+    PackedEncoder encoder(prefix, sourceSize);
     std::int64_t written = 0;
     std::int64_t coded = 0;
     std::int64_t read = 0;

@@ -16,7 +16,7 @@ struct PackedEncoder::Code {
     int length = -1; // -1: longer than one write (or not a bit string); taken from the text
 };
 
-PackedEncoder::PackedEncoder(const PrefixCoderState& state) : state_(state), codes_(256), pairs_(std::size_t{1} << 16)
+PackedEncoder::PackedEncoder(const PrefixCoderState& state, std::int64_t expectedBytes) : state_(state), codes_(256)
 {
     for (int b = 0; b < 256; ++b) {
         const std::string& text = state.CodeTable[b];
@@ -33,6 +33,9 @@ PackedEncoder::PackedEncoder(const PrefixCoderState& state) : state_(state), cod
         }
         codes_[b] = code;
     }
+    if (expectedBytes < (std::int64_t{1} << 16))
+        return;
+    pairs_.resize(std::size_t{1} << 16);
     for (int a = 0; a < 256; ++a) {
         for (int b = 0; b < 256; ++b) {
             const Code& first = codes_[a];
@@ -65,6 +68,13 @@ void PackedEncoder::Append(std::span<const std::uint8_t> data, PackedBits& out, 
     const std::uint64_t* const pairs = pairs_.data();
     BitWriter writer(out);
     ProgressStepper stepper(progress, static_cast<std::int64_t>(data.size()));
+    if (pairs_.empty()) {
+        for (const std::uint8_t b : data)
+            WriteCode(writer, b);
+        writer.Finish();
+        stepper.Finish();
+        return;
+    }
     constexpr std::size_t kChunk = 1 << 16;
     for (std::size_t start = 0; start < data.size(); start += kChunk) {
         const std::size_t end = std::min(data.size(), start + kChunk);
@@ -128,7 +138,7 @@ PackedBits EncodeByCodesPacked(const PrefixCoderState& state, std::span<const st
 void AppendCodesPacked(const PrefixCoderState& state, std::span<const std::uint8_t> data, PackedBits& out,
                        const ProgressCallback& progress)
 {
-    PackedEncoder(state).Append(data, out, progress);
+    PackedEncoder(state, static_cast<std::int64_t>(data.size())).Append(data, out, progress);
 }
 
 namespace {

@@ -31,7 +31,9 @@ void AppendCodesPacked(const PrefixCoderState& state, std::span<const std::uint8
 class PackedEncoder {
 public:
     // Takes state's CodeTable and SymbolCounts as they are now; state must outlive the encoder.
-    explicit PackedEncoder(const PrefixCoderState& state);
+    // expectedBytes: about how many bytes will be coded; below 64 KiB the table of byte pairs
+    // (512 KiB, longer to make than to use on so little) is left out.
+    explicit PackedEncoder(const PrefixCoderState& state, std::int64_t expectedBytes = std::int64_t{1} << 62);
     ~PackedEncoder();
     PackedEncoder(const PackedEncoder&) = delete;
     PackedEncoder& operator=(const PackedEncoder&) = delete;
@@ -51,7 +53,7 @@ private:
     std::vector<Code> codes_;
     // The combined codes of every pair of bytes that fit one write together (nearly all):
     // the code in the high bits, its length in the low six; 0 for a pair that does not fit
-    // or holds an uncounted byte.
+    // or holds an uncounted byte. Empty for little data: then every byte is coded alone.
     std::vector<std::uint64_t> pairs_;
     bool metUncounted_ = false;
 };

@@ -483,9 +483,15 @@ TEST(PackedFile, SourceChangedBetweenCountingAndCodingIsRefused)
     std::swap(sameCountsMoved[10], sameCountsMoved[4000]);
     // An uncounted byte (no code, no bits) and one more bit elsewhere: as many bits as
     // counted, but other bytes. By both methods a, b, c, d and e get codes of 1, 2, 3, 4 and
-    // 4 bits here; an 'a' becomes 'Z' and a 'c' a 'd'.
-    const Bytes skewed = BytesOf("aaaaaaaabbbbccde");
-    const Bytes sameBits = BytesOf("Zaaaaaaabbbbdcde");
+    // 4 bits here; an 'a' becomes 'Z' and a 'c' a 'd'. Over 64 KiB, as the coder takes
+    // such data by pairs of bytes (the others here are small enough to go byte by byte).
+    Bytes skewed;
+    for (int i = 0; i < 5000; ++i)
+        for (const char c : std::string_view("aaaaaaaabbbbccde"))
+            skewed.push_back(static_cast<std::uint8_t>(c));
+    Bytes sameBits = skewed;
+    sameBits[0] = 'Z';
+    sameBits[12] = 'd';
     // The prefix codes depend on the counts, so any change of them is refused; LZW's depend
     // only on the alphabet, so only a byte outside it is (any others are coded as read).
     struct Case {
