@@ -9,7 +9,8 @@
 # Every restored file is compared with the original. The table gives each row's packed
 # size, median wall and CPU times and peak memory; then, for each of our methods, its times
 # divided by each other tool's (below 1: ours is faster), and the targets:
-#   Huffman, Shannon-Fano: compress and decompress faster than zstd -1 (and zstd -d);
+#   Huffman, Shannon-Fano: compress and decompress faster than zstd -1 (decompression is
+#     judged against zstd -d; its ratio to zstd -1 compressing is printed beside);
 #   LZW: compress in at most half the time of compress, decompress faster than compress -d;
 #   memory: peak at most 3 x the larger of the source and the packed file, plus 64 MiB.
 if [ -z "${BASH_SOURCE[1]:-}" ]; then
@@ -152,8 +153,8 @@ for index in "${!hfiles[@]}"; do
       [ "$zstd" -ge 0 ] || continue
       hverdicts+=("$(awk -v f="$file" -v n="${hnames[$o]}" -v a="${pw[$o]}" -v b="${pw[$zstd]}" -v c="${pc[$o]}" -v d="${pc[$zstd]}" \
                          -v e="${uw[$o]}" -v g="${uw[$zstd]}" -v h="${uc[$o]}" -v i="${uc[$zstd]}" 'BEGIN {
-        printf "%s, %s: compress %.2f (wall) %.2f (CPU) of zstd -1: %s; decompress %.2f / %.2f of zstd -d: %s",
-               f, n, a / b, c / d, a < b && c < d ? "met" : "MISSED", e / g, h / i, e < g && h < i ? "met" : "MISSED" }')")
+        printf "%s, %s: compress %.2f (wall) %.2f (CPU) of zstd -1: %s; decompress %.2f / %.2f of zstd -d: %s (%.2f / %.2f of zstd -1 compressing)",
+               f, n, a / b, c / d, a < b && c < d ? "met" : "MISSED", e / g, h / i, e < g && h < i ? "met" : "MISSED", e / b, h / d }')")
     fi
   done
   rm -f "$work/$file".h*
