@@ -151,9 +151,10 @@ namespace {
 // them, which table continues after all width(t) bits. Data of short codes (runs, skewed
 // text) thus yields several bytes per lookup.
 //
-// Entry layout: bits 0-55 the symbols, the first in the lowest byte, so that one 8-byte
-// little-endian store writes them all; bits 56-59 bits used; bits 60-62 number of symbols.
-// With no symbol, bits 0-15 hold the index of the next table; bit 63 marks a broken path.
+// Entry layout: bits 0-3 bits used, lowest so that the decoder's shift by them waits on one
+// operation only; bits 4-6 number of symbols; bits 8-63 the symbols, the first in the lowest
+// byte, so that one 8-byte little-endian store of Symbols() writes them all. With no symbol,
+// bits 8-23 hold the index of the next table, and bit 7 marks a broken path.
 class DecodeTables {
 public:
     static constexpr int kRootWidth = 12;
@@ -184,10 +185,12 @@ public:
     // The length of the shortest code: no data holds more symbols than bits / Shortest().
     int Shortest() const { return shortest_; }
 
-    static unsigned Count(std::uint64_t entry) { return static_cast<unsigned>(entry >> 60) & 7u; }
-    static unsigned Used(std::uint64_t entry) { return static_cast<unsigned>(entry >> 56) & 15u; }
+    static unsigned Count(std::uint64_t entry) { return static_cast<unsigned>(entry >> 4) & 7u; }
+    static unsigned Used(std::uint64_t entry) { return static_cast<unsigned>(entry) & 15u; }
+    static std::uint64_t Symbols(std::uint64_t entry) { return entry >> 8; }
+    static std::size_t NextTable(std::uint64_t entry) { return static_cast<std::size_t>(entry >> 8) & 0xFFFFu; }
     // A path through a missing child; the bit-by-bit walk reports it.
-    static constexpr std::uint64_t kBrokenEntry = std::uint64_t{1} << 63;
+    static constexpr std::uint64_t kBrokenEntry = std::uint64_t{1} << 7;
 
 private:
     struct Table {
@@ -255,9 +258,9 @@ private:
             if (first == nullptr) {
                 entry = kBrokenEntry;
             } else if (!first->IsLeaf()) {
-                entry = TableFor(first, subWidth_);
+                entry = std::uint64_t{TableFor(first, subWidth_)} << 8;
             } else {
-                entry = first->Symbol;
+                entry = std::uint64_t{first->Symbol} << 8;
                 unsigned count = 1;
                 // Further whole codes within the same bits, from the root again.
                 while (count < kMaxSymbols && used < table.width) {
@@ -265,11 +268,11 @@ private:
                     const TCodeNode* leaf = Walk(root_, pattern, table.width, used, next);
                     if (leaf == nullptr || !leaf->IsLeaf())
                         break;
-                    entry |= std::uint64_t{leaf->Symbol} << (8 * count);
+                    entry |= std::uint64_t{leaf->Symbol} << (8 + 8 * count);
                     ++count;
                     used = next;
                 }
-                entry |= std::uint64_t(used) << 56 | std::uint64_t{count} << 60;
+                entry |= std::uint64_t(used) | std::uint64_t{count} << 4;
             }
             entries_[tables_[t].offset + pattern] = entry;
         }
@@ -462,7 +465,7 @@ DecodeOutcome DecodeInto(BitWindow& bits, std::int64_t bitCount, const TCodeNode
                     const std::uint64_t entry = rootEntries[window >> rootShift];
                     if (DecodeTables::Count(entry) == 0)
                         break;
-                    StoreLittleEndian(out, entry);
+                    StoreLittleEndian(out, DecodeTables::Symbols(entry));
                     out += DecodeTables::Count(entry);
                     const unsigned bits = DecodeTables::Used(entry);
                     window <<= bits;
@@ -491,12 +494,12 @@ DecodeOutcome DecodeInto(BitWindow& bits, std::int64_t bitCount, const TCodeNode
                     }
                     window <<= width;
                     available -= width;
-                    t = static_cast<std::size_t>(entry & 0xFFFFu);
+                    t = DecodeTables::NextTable(entry);
                     entries = tables.Entries(t);
                     width = tables.Width(t);
                     continue;
                 }
-                StoreLittleEndian(out, entry);
+                StoreLittleEndian(out, DecodeTables::Symbols(entry));
                 out += symbols;
                 const unsigned used = DecodeTables::Used(entry);
                 window <<= used;
