@@ -59,6 +59,21 @@ std::size_t FileReader::Read(std::span<std::uint8_t> out)
     return filled;
 }
 
+namespace {
+
+// The rest of what reader gives, in room made once for the size the file reported.
+std::vector<std::uint8_t> ReadToEnd(FileReader& reader)
+{
+    std::vector<std::uint8_t> bytes = NewByteBuffer(static_cast<std::size_t>(reader.ReportedSize()));
+    bytes.resize(reader.Read(bytes));  // shorter when the file shrank meanwhile
+    std::uint8_t chunk[64 * 1024];
+    while (const std::size_t got = reader.Read(chunk))
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    return bytes;
+}
+
+}  // namespace
+
 void FileReader::Rewind()
 {
     if (total_ == 0 && file_.pos() == 0)
@@ -71,13 +86,7 @@ void FileReader::Rewind()
 FilePieces::FilePieces(const QString& path, std::size_t pieceSize) : reader_(path), buffer_(std::max<std::size_t>(pieceSize, 1))
 {
     if (reader_.IsSequential()) {
-        std::size_t filled = 0;
-        while (const std::size_t got = reader_.Read(std::span(buffer_).subspan(filled))) {
-            filled += got;
-            if (filled == buffer_.size())
-                buffer_.resize(buffer_.size() * 2);
-        }
-        buffer_.resize(filled);
+        buffer_ = ReadToEnd(reader_);
         whole_.emplace(buffer_, std::max<std::size_t>(pieceSize, 1));
     }
 }
@@ -158,12 +167,7 @@ void FileWriter::Fail()
 std::vector<std::uint8_t> ReadWholeFile(const QString& path)
 {
     FileReader reader(path);
-    std::vector<std::uint8_t> bytes = NewByteBuffer(static_cast<std::size_t>(reader.ReportedSize()));
-    bytes.resize(reader.Read(bytes));  // shorter when the file shrank meanwhile
-    std::uint8_t chunk[64 * 1024];
-    while (const std::size_t got = reader.Read(chunk))
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    return bytes;
+    return ReadToEnd(reader);
 }
 
 void SaveWholeFile(const QString& path, std::span<const std::uint8_t> bytes)

@@ -33,10 +33,7 @@ QStringList AnalyseFile(HuffmanState& state, const QString& path, int methodInde
 {
     // Only the counts matter: the file passes through a small buffer, never held whole.
     FilePieces pieces(path);
-    ByteCounts counts;
-    for (std::span<const std::uint8_t> piece = pieces.Next(); !piece.empty(); piece = pieces.Next())
-        counts.Add(piece);
-    const FileAnalysis analysis = AnalyzeData(state.Prefix, counts, methodIndex);
+    const FileAnalysis analysis = AnalyzeData(state.Prefix, ByteCounts::Of(pieces), methodIndex);
     const auto lines = AnalysisReportLines(analysis, QFileInfo(path).fileName().toStdString(),
                                            QLocale().decimalPoint().toStdString());
     QStringList out;

@@ -226,10 +226,7 @@ std::int64_t WritePackedFileTo(HuffmanState& state, PieceSource& source, std::sp
 {
     if (!IsStorableName(name))
         throw CoreError(kNameNotStorableMessage);
-    ByteCounts counts;
-    source.Rewind();
-    for (std::span<const std::uint8_t> piece = source.Next(); !piece.empty(); piece = source.Next())
-        counts.Add(piece);
+    const ByteCounts counts = ByteCounts::Of(source);
     BuildCodes(state.Prefix, counts, method == kMethodHuffman ? 0 : 1);
     return WritePrefixFile(state.Prefix, source, counts.Total(), name, deliver, progress);
 }

@@ -23,8 +23,6 @@ constexpr std::int64_t kMaxOutput = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t kSlack = 16;
 // The decoded bytes grow into their reserved room in steps of this size.
 constexpr std::int64_t kGrowStep = 1 << 20;
-// Decoded bytes handed on in pieces gather in a buffer of about this size.
-constexpr std::int64_t kDeliverStep = 4 << 20;
 
 // Where an entry's bytes are, packed in 64 bits: offset (bits 0-31) into one of four spaces
 // (bits 48-49), length (bits 32-47) and, so that nobody has to read it back, the first byte
@@ -124,7 +122,7 @@ public:
     // deliver: when given, the decoded bytes are handed to it in pieces of a few MiB instead
     // of gathered whole (see Compact).
     Decoder(const TCaseStringList& alphabet, std::int64_t codeBits, const ByteConsumer* deliver = nullptr,
-            std::int64_t deliverStep = kDeliverStep)
+            std::int64_t deliverStep = kLZWDeliverStep)
         : alphabetSize_(alphabet.Count()), deliver_(deliver), deliverStep_(std::max<std::int64_t>(deliverStep, 1))
     {
         alphabetBytes_.assign(static_cast<std::size_t>(alphabetSize_ + kSlack), 0);
@@ -530,5 +528,5 @@ void LZWDecodePackedTo(LZWTables& tables, std::span<const std::uint8_t> first, c
     }
     BitWindow bits(first, more, bitCount);
     WindowCodes codes(bits);
-    DecodeTo(tables, codes, Width, Limit, deliver, progress, std::int64_t{4} << 20);
+    DecodeTo(tables, codes, Width, Limit, deliver, progress, kLZWDeliverStep);
 }

@@ -47,6 +47,9 @@ void LZWDecode(LZWTables& tables, std::string_view Bits, std::int32_t Width, std
 void LZWDecodePacked(LZWTables& tables, const PackedBits& bits, std::int32_t Width,
                      std::int32_t Limit, MemoryStream& Output, const ProgressCallback& progress = {});
 
+// How often, in bytes, the LZW decoder hands restored bytes on to a file.
+inline constexpr std::int64_t kLZWDeliverStep = std::int64_t{4} << 20;
+
 // LZWDecodePacked handing the decoded bytes to deliver, in order and in pieces, instead of
 // writing them to a stream: the same bytes, dictionary and failures (bytes handed on before
 // a failure are the caller's to discard). A piece is handed on about every pieceSize bytes
@@ -55,7 +58,7 @@ void LZWDecodePacked(LZWTables& tables, const PackedBits& bits, std::int32_t Wid
 // entries' bytes, up to all of them.
 void LZWDecodePackedTo(LZWTables& tables, const PackedBits& bits, std::int32_t Width, std::int32_t Limit,
                        const ByteConsumer& deliver, const ProgressCallback& progress = {},
-                       std::int64_t pieceSize = std::int64_t{4} << 20);
+                       std::int64_t pieceSize = kLZWDeliverStep);
 
 // The same for bitCount bits of codes whose bytes are read as they are needed instead of held
 // whole: first holds the first of them (any number, even all), more gives the rest. Throws

@@ -29,6 +29,15 @@ void ByteCounts::Add(std::span<const std::uint8_t> data)
     total_ += static_cast<std::int64_t>(n);
 }
 
+ByteCounts ByteCounts::Of(PieceSource& source)
+{
+    ByteCounts counts;
+    source.Rewind();
+    for (std::span<const std::uint8_t> piece = source.Next(); !piece.empty(); piece = source.Next())
+        counts.Add(piece);
+    return counts;
+}
+
 void CountSymbols(PrefixCoderState& state, std::span<const std::uint8_t> data)
 {
     ByteCounts counts;

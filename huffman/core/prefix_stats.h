@@ -1,6 +1,7 @@
 #pragma once
 // Symbol statistics of the prefix coder: counting byte values and their entropy.
 
+#include "common/core/piece_source.h"
 #include "huffman/core/memory_stream.h"
 #include "huffman/core/prefix_state.h"
 
@@ -19,6 +20,8 @@ public:
     // Counts data's bytes in. Throws CoreError(kDataTooLargeMessage), counting nothing, when
     // the total would reach 2^31 bytes.
     void Add(std::span<const std::uint8_t> data);
+    // The counts of all a source gives from its start (it is rewound first).
+    static ByteCounts Of(PieceSource& source);
 
     std::int32_t Count(int value) const { return counts_[static_cast<std::size_t>(value)]; }
     std::int64_t Total() const { return total_; }
