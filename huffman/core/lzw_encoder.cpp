@@ -24,8 +24,6 @@ constexpr std::int32_t kMaxEntries = kLZWLimit;
 // Writes codes as text digits, optionally with dots between them.
 class TextSink {
 public:
-    static constexpr bool kBranchless = false;
-
     explicit TextSink(bool dotted) : dotted_(dotted) {}
 
     void Put(std::uint32_t value, std::int32_t width)
@@ -51,7 +49,6 @@ private:
 // about every MiB and the buffer is used again, so that the codes of a large file never need
 // memory of their size (fresh memory is costly to touch).
 struct PackedSink {
-    static constexpr bool kBranchless = true;
     static constexpr std::size_t kDeliverStep = std::size_t{1} << 20;
     static constexpr std::size_t kGrowStep = std::size_t{1} << 20;
 
@@ -124,11 +121,12 @@ struct PackedSink {
 
 // The dictionary in the encoder's working form. Entries past the alphabet are keyed by
 // (code p, byte c): the entry whose bytes are entry p followed by c. As codes stay below 512,
-// a table with one slot per pair maps each key straight to its code: one load and one compare
-// per input byte. A pair's slot is p << shift | a, a being c's place in the alphabet and
-// 2^shift the alphabet size rounded up, so that the table (at most 512 * 256 slots of 2
-// bytes) shrinks with the alphabet and stays in the second-level cache. As entries are
-// unique, a lookup finds exactly what a scan of the list for "entry p + c" finds.
+// a table with one slot per pair maps each key straight to its code: one load per input byte.
+// The table has a column of 512 slots for each alphabet entry and a pair's slot is
+// a << 9 | p, a being c's place in the alphabet: a column is 1 KiB, so the columns of the
+// bytes met most, where most lookups go, stay in the first-level cache whatever the
+// alphabet's size or order. As entries are unique, a lookup finds exactly what a scan of the
+// list for "entry p + c" finds.
 //
 // One entry needs care: the one appended right after a reset, X = old prefix + c, where the
 // old prefix was removed by the reset. X can be found only once the old prefix is an entry
@@ -138,32 +136,44 @@ struct PackedSink {
 // So the dictionary watches for one key at a time, that of the next of them
 // (watchKey_): a single compare at each new entry.
 //
-// A slot holds the code of its entry, or 0 when empty (entries past the alphabet have codes
-// of at least 1). A reset empties just the slots its entries were filed in, found through
-// their keys, so that a lookup needs no more than a test against 0.
+// A slot holds the code of its entry; an empty one holds a, the code of its column's byte,
+// which is what the prefix becomes when the pair is no entry (entries past the alphabet have
+// codes of at least the alphabet's size); the watched key's slot holds kWatched. A reset
+// empties just the slots its entries were filed in, found through their keys.
 struct EncoderDictionary {
     static constexpr std::uint32_t kNoKey = ~std::uint32_t{0};
+    static constexpr std::int32_t kCodeBits = 9;
+    static_assert(kMaxEntries == 1 << kCodeBits);
+    // The mark of the watched key's slot: no code.
+    static constexpr std::uint16_t kWatched = 0xFFFF;
 
     explicit EncoderDictionary(const TCaseStringList& alphabet)
         : alphabetSize_(alphabet.Count()), size_(alphabetSize_)
     {
-        while ((std::int32_t{1} << shift_) < alphabetSize_)
-            ++shift_;
-        table_.assign(std::size_t{kMaxEntries} << shift_, 0);
+        // An empty slot holds the code of its column's byte: what the prefix becomes when
+        // the pair is no entry.
+        table_.resize(static_cast<std::size_t>(alphabetSize_) << kCodeBits);
+        for (std::int32_t i = 0; i < alphabetSize_; ++i)
+            std::fill_n(table_.begin() + (std::ptrdiff_t{i} << kCodeBits), kMaxEntries, static_cast<std::uint16_t>(i));
         codeOfByte_.fill(kNone);
+        columnOfByte_.fill(0);
         for (std::int32_t i = 0; i < alphabetSize_; ++i) {
             const auto b = static_cast<std::uint8_t>(alphabet.Items()[static_cast<std::size_t>(i)][0]);
             byteOfCode_[static_cast<std::size_t>(i)] = b;
-            if (codeOfByte_[b] == kNone)
+            if (codeOfByte_[b] == kNone) {
                 codeOfByte_[b] = static_cast<std::int16_t>(i);
+                columnOfByte_[b] = static_cast<std::uint32_t>(i) << kCodeBits;
+            }
         }
+        for (std::size_t b = 0; b < 256; ++b)
+            columnStart_[b] = table_.data() + columnOfByte_[b];
         keys_.fill(kNoKey);
     }
 
     // The slot of the pair (p, c).
     std::uint32_t SlotOf(std::int32_t p, std::uint8_t c) const
     {
-        return static_cast<std::uint32_t>(p) << shift_ | static_cast<std::uint32_t>(codeOfByte_[c]);
+        return columnOfByte_[c] | static_cast<std::uint32_t>(p);
     }
 
     // Files entry k under the slot key.
@@ -173,13 +183,22 @@ struct EncoderDictionary {
         keys_[static_cast<std::size_t>(k)] = key;
     }
 
+    // Whether a slot's value is the code of an entry past the alphabet, rather than the code
+    // an empty slot holds or the mark of the watched key.
+    bool IsEntry(std::uint32_t slot) const
+    {
+        return slot - static_cast<std::uint32_t>(alphabetSize_) < static_cast<std::uint32_t>(kMaxEntries - alphabetSize_);
+    }
+
     // Removes every entry past the alphabet.
     void Reset()
     {
+        if (watchKey_ != kNoKey)
+            table_[watchKey_] = static_cast<std::uint16_t>(watchKey_ >> kCodeBits);
         for (std::int32_t k = alphabetSize_; k < size_; ++k) {
             const std::uint32_t key = keys_[static_cast<std::size_t>(k)];
             if (key != kNoKey)
-                table_[key] = 0;
+                table_[key] = static_cast<std::uint16_t>(key >> kCodeBits);
         }
         size_ = alphabetSize_;
         watchKey_ = kNoKey;
@@ -220,7 +239,12 @@ struct EncoderDictionary {
     }
 
     // The prefix of watchLength_ bytes of the orphan's is entry k: watch for the next one.
-    void Watch(std::int32_t k) { watchKey_ = SlotOf(k, static_cast<std::uint8_t>(orphanPrefix_[watchLength_])); }
+    // Its slot is marked, so that a walk through the table stops there.
+    void Watch(std::int32_t k)
+    {
+        watchKey_ = SlotOf(k, static_cast<std::uint8_t>(orphanPrefix_[watchLength_]));
+        table_[watchKey_] = kWatched;
+    }
 
     // The bytes of entry k, spelled through the keys.
     std::string Bytes(std::int32_t k) const
@@ -228,8 +252,8 @@ struct EncoderDictionary {
         std::string bytes;
         while (k >= alphabetSize_) {
             const std::uint32_t key = keys_[static_cast<std::size_t>(k)];
-            bytes += static_cast<char>(byteOfCode_[key & ((std::uint32_t{1} << shift_) - 1)]);
-            k = static_cast<std::int32_t>(key >> shift_);
+            bytes += static_cast<char>(byteOfCode_[key >> kCodeBits]);
+            k = static_cast<std::int32_t>(key & (kMaxEntries - 1));
         }
         bytes += static_cast<char>(byteOfCode_[static_cast<std::size_t>(k)]);
         std::reverse(bytes.begin(), bytes.end());
@@ -257,7 +281,11 @@ struct EncoderDictionary {
     std::int32_t size_;
     std::array<std::int16_t, 256> codeOfByte_;
     std::array<std::uint8_t, 256> byteOfCode_{};
-    std::int32_t shift_ = 0;
+    // The column of each byte of the alphabet, its place there times kMaxEntries.
+    std::array<std::uint32_t, 256> columnOfByte_;
+    // The start of each byte's column in table_, so that a lookup's address is the prefix
+    // plus a value that does not wait on it.
+    std::array<const std::uint16_t*, 256> columnStart_;
     std::vector<std::uint16_t> table_;
     // The slot each entry is filed in, by code; kNoKey for none.
     std::array<std::uint32_t, kMaxEntries> keys_;
@@ -270,6 +298,49 @@ struct EncoderDictionary {
     std::size_t watchLength_ = 0;
     std::uint32_t watchKey_ = kNoKey;
 };
+
+// Where a walk of common steps stopped: the first byte not taken, the prefix before it and
+// the number of entries.
+struct Walk {
+    const std::uint8_t* at;
+    std::uint32_t prefix;
+    std::uint32_t size;
+};
+
+// Takes the bytes from at to end while each one either extends the prefix or ends it with
+// the common step (the pair filed as the next entry, the byte the next prefix), and stops
+// at the watched key. REQUIRES size + (end - at) < Limit and <= the bound of the code width,
+// so that no reset or wider code falls due.
+//
+// A slot holds the prefix that follows in either case (the entry, or the byte's own code),
+// so that each byte waits on one lookup and nothing else, and no branch depends on the data:
+// an end of prefix is as hard to foresee as the data. The codes to write are the prefixes of
+// the new entries, read off their keys afterwards.
+Walk WalkCommonSteps(const std::uint8_t* at, const std::uint8_t* end, std::uint32_t prefix,
+                     std::uint32_t size, EncoderDictionary& dict)
+{
+    std::uint16_t* const table = dict.table_.data();
+    std::uint32_t* const keys = dict.keys_.data();
+    const std::uint32_t* const columnOfByte = dict.columnOfByte_.data();
+    const auto alphabetSize = static_cast<std::uint32_t>(dict.alphabetSize_);
+    const std::uint16_t* const* const columnStart = dict.columnStart_.data();
+    for (; at < end; ++at) {
+        const std::uint32_t key = columnOfByte[*at] | prefix;
+        const std::uint32_t slot = columnStart[*at][prefix];
+        if (slot == EncoderDictionary::kWatched)
+            break;
+        const std::uint32_t ends = slot < alphabetSize;
+        // Past a prefix that goes on, both stores are harmless: the slot keeps its value,
+        // and the key lands in the next entry's place, written again when it is made. The
+        // mask keeps the compiler from branching on ends.
+        const std::uint32_t endsMask = 0u - ends;
+        table[key] = static_cast<std::uint16_t>(slot ^ ((slot ^ size) & endsMask));
+        keys[size] = key;
+        size += ends;
+        prefix = slot;
+    }
+    return {at, prefix, size};
+}
 
 // The alphabet of data met piece by piece: a one-byte entry for each byte value at its first
 // appearance.
@@ -423,7 +494,7 @@ void EncodeInto(Sink& sink, LZWTables& tables, PieceSource& source,
     try {
         const std::int16_t* codeOfByte = dict.codeOfByte_.data();
         std::uint16_t* table = dict.table_.data();
-        const std::int32_t shift = dict.shift_;
+        const std::uint32_t* columnOfByte = dict.columnOfByte_.data();
         std::uint32_t* keys = dict.keys_.data();
         const std::uint8_t* in = piece.data();
         std::int32_t p = codeOfByte[in[0]];
@@ -465,8 +536,6 @@ void EncodeInto(Sink& sink, LZWTables& tables, PieceSource& source,
             return static_cast<std::int32_t>(codeOfByte[in[at]]);
         };
 
-        // The common step: p + c is no entry, and no reset, wider code or watched key of the
-        // orphan's is due, so p + c just takes the free slot.
         const std::int64_t step = std::max<std::int64_t>(total / 256, 1);
         std::int64_t progressAt = step;
         std::int64_t rareSize = std::min(resetSize, bound);
@@ -474,87 +543,33 @@ void EncodeInto(Sink& sink, LZWTables& tables, PieceSource& source,
         // The entry count lives in a local, so that the table stores can't make the compiler
         // reload it; dict.size_ is still kept current for a way out by an exception.
         std::int32_t size = dict.size_;
-        constexpr std::int64_t kBranchyStretch = 64 * 1024;
-        // Without branches every byte waits for its lookup, while with them the processor
-        // guesses ahead. Which wins depends on how often the guess fails, that is on the
-        // entries' lengths, and on how far the lookups go: the table of a full alphabet
-        // (binary data) no longer stays close, so there the branches win sooner.
-        std::int64_t branchyUntil = 0;
-        const std::int64_t longEntryBytes = shift <= 7 ? 5 : 3;
-        constexpr std::int64_t kMeasureStretch = 4096;
-        std::int64_t walked = 0;
-        std::int64_t walkedCodes = 0;
         for (;;) {
-            if constexpr (Sink::kBranchless) {
-                if (i >= branchyUntil) {
-                    // The common steps without a branch on the data: a byte either extends the
-                    // prefix or ends it, and every effect of both is picked by a mask (miss is all
-                    // ones when p + c is no entry). The lookups stay the same, but the end of a
-                    // prefix, as hard to foresee as the data, costs no mispredicted branch. The
-                    // walk stops at the end of a prefix that needs the full step below. Long entries
-                    // (runs of one byte, say) are foreseeable, and there the branches are faster:
-                    // after a stretch with few codes the loop below takes over for a while.
-                    while (i < n) {
-                        const std::int64_t chunkStart = i;
-                        const std::int32_t sizeBefore = size;
-                        // Chunks end before the next progress report is due, which the full step
-                        // below makes.
-                        const std::int64_t chunkEnd = std::min({n, i + 4096, progressAt - 1});
-                        // At most 31 bits, so 4 bytes, per byte of input.
-                        std::uint8_t* out = sink.Room(static_cast<std::size_t>(std::max<std::int64_t>(chunkEnd - i, 0)) * 4);
-                        std::uint64_t acc = sink.acc;
-                        std::uint32_t pending = sink.pending;
-                        std::size_t used = sink.used;
-                        const auto w = static_cast<std::uint32_t>(width);
-                        for (; i < chunkEnd; ++i) {
-                            const std::uint32_t c = in[i];
-                            const auto code = static_cast<std::uint32_t>(codeOfByte[c]);
-                            const std::uint32_t key = static_cast<std::uint32_t>(p) << shift | code;
-                            const std::uint32_t slot = table[key];
-                            const std::uint32_t missBit = slot == 0;
-                            const std::uint32_t miss = 0u - missBit;
-                            if (missBit & ((size >= rareSize) | (key == watchKey)))
-                                break;
-                            // Written here, p is below size < rareSize <= bound = mask + 1 and below
-                            // mask: its digits are p itself, never all ones like the reset code.
-                            const auto digits = static_cast<std::uint32_t>(p);
-                            acc = acc << (w & miss) | (digits & miss);
-                            pending += w & miss;
-                            PackedSink::Store(out + used, acc, pending);
-                            used += pending >> 3;
-                            pending &= 7;
-                            table[key] = static_cast<std::uint16_t>(slot | (static_cast<std::uint32_t>(size) & miss));
-                            keys[size] = key;
-                            size += static_cast<std::int32_t>(missBit);
-                            p = static_cast<std::int32_t>(slot != 0 ? slot : code);
-                        }
-                        sink.acc = acc;
-                        sink.pending = pending;
-                        sink.used = used;
-                        dict.size_ = size;
-                        // The entries made count the codes (the full steps are left out).
-                        walked += i - chunkStart;
-                        walkedCodes += size - sizeBefore;
-                        if (walked >= kMeasureStretch) {
-                            const bool longEntries = walkedCodes * longEntryBytes < walked;
-                            walked = 0;
-                            walkedCodes = 0;
-                            if (longEntries) {
-                                branchyUntil = i + kBranchyStretch;
-                                break;
-                            }
-                        }
-                        if (i < chunkEnd || i + 1 >= progressAt)
-                            break;
-                    }
-                }
+            // The common steps in stretches: no reset or wider code can fall due within one,
+            // as each byte adds at most an entry. The codes are read off the new entries' keys.
+            for (;;) {
+                const std::int64_t stretchEnd = std::min({n, i + (rareSize - size), progressAt - 1});
+                if (stretchEnd <= i)
+                    break;
+                const Walk walk = WalkCommonSteps(in + i, in + stretchEnd, static_cast<std::uint32_t>(p),
+                                                  static_cast<std::uint32_t>(size), dict);
+                // Each code is below its entry, so below rareSize - 1 <= mask: its digits are the
+                // code itself, never all ones like the reset code.
+                for (std::uint32_t k = static_cast<std::uint32_t>(size); k < walk.size; ++k)
+                    sink.Put(keys[k] & (kMaxEntries - 1), width);
+                i = walk.at - in;
+                p = static_cast<std::int32_t>(walk.prefix);
+                size = static_cast<std::int32_t>(walk.size);
+                dict.size_ = size;
+                if (i < stretchEnd)
+                    break; // at the watched key
             }
-            // The longest entry: extend the prefix while prefix + c is one.
+            // At the end of a piece, a step that needs more, or a progress report: extend the
+            // prefix while prefix + c is an entry.
             std::uint32_t key = 0;
             for (; i < n; ++i) {
-                key = static_cast<std::uint32_t>(p) << shift | static_cast<std::uint32_t>(codeOfByte[in[i]]);
+                key = columnOfByte[in[i]] | static_cast<std::uint32_t>(p);
                 const std::uint32_t slot = table[key];
-                if (slot == 0)
+                if (!dict.IsEntry(slot))
                     break;
                 p = static_cast<std::int32_t>(slot);
             }
@@ -564,7 +579,6 @@ void EncodeInto(Sink& sink, LZWTables& tables, PieceSource& source,
                     break;
                 base += n;
                 progressAt -= n;
-                branchyUntil -= n;
                 in = piece.data();
                 n = static_cast<std::int64_t>(piece.size());
                 i = 0;
@@ -578,6 +592,7 @@ void EncodeInto(Sink& sink, LZWTables& tables, PieceSource& source,
                 rareSize = std::min(resetSize, bound);
                 watchKey = dict.watchKey_;
             } else {
+                // The common step: p + c just takes the free slot.
                 put(p);
                 dict.File(key, size);
                 dict.size_ = ++size;
