@@ -144,19 +144,21 @@ struct EncoderDictionary {
     static constexpr std::uint32_t kNoKey = ~std::uint32_t{0};
     static constexpr std::int32_t kCodeBits = 9;
     static_assert(kMaxEntries == 1 << kCodeBits);
-    // The mark of the watched key's slot: no code.
+    // The marks of the watched key's slot and of the slots of bytes outside the alphabet: no
+    // codes (at least kMaxEntries).
     static constexpr std::uint16_t kWatched = 0xFFFF;
+    static constexpr std::uint16_t kStray = 0xFFFE;
 
     explicit EncoderDictionary(const TCaseStringList& alphabet)
         : alphabetSize_(alphabet.Count()), size_(alphabetSize_)
     {
         // An empty slot holds the code of its column's byte: what the prefix becomes when
-        // the pair is no entry.
-        table_.resize(static_cast<std::size_t>(alphabetSize_) << kCodeBits);
+        // the pair is no entry. Bytes outside the alphabet share a last column of kStray.
+        table_.resize(static_cast<std::size_t>(alphabetSize_ + 1) << kCodeBits, kStray);
         for (std::int32_t i = 0; i < alphabetSize_; ++i)
             std::fill_n(table_.begin() + (std::ptrdiff_t{i} << kCodeBits), kMaxEntries, static_cast<std::uint16_t>(i));
         codeOfByte_.fill(kNone);
-        columnOfByte_.fill(0);
+        columnOfByte_.fill(static_cast<std::uint32_t>(alphabetSize_) << kCodeBits);
         for (std::int32_t i = 0; i < alphabetSize_; ++i) {
             const auto b = static_cast<std::uint8_t>(alphabet.Items()[static_cast<std::size_t>(i)][0]);
             byteOfCode_[static_cast<std::size_t>(i)] = b;
@@ -184,7 +186,7 @@ struct EncoderDictionary {
     }
 
     // Whether a slot's value is the code of an entry past the alphabet, rather than the code
-    // an empty slot holds or the mark of the watched key.
+    // an empty slot holds or a mark.
     bool IsEntry(std::uint32_t slot) const
     {
         return slot - static_cast<std::uint32_t>(alphabetSize_) < static_cast<std::uint32_t>(kMaxEntries - alphabetSize_);
@@ -309,7 +311,7 @@ struct Walk {
 
 // Takes the bytes from at to end while each one either extends the prefix or ends it with
 // the common step (the pair filed as the next entry, the byte the next prefix), and stops
-// at the watched key. REQUIRES size + (end - at) < Limit and <= the bound of the code width,
+// at the watched key or a byte outside the alphabet. REQUIRES size + (end - at) < Limit and <= the bound of the code width,
 // so that no reset or wider code falls due.
 //
 // A slot holds the prefix that follows in either case (the entry, or the byte's own code),
@@ -327,8 +329,8 @@ Walk WalkCommonSteps(const std::uint8_t* at, const std::uint8_t* end, std::uint3
     for (; at < end; ++at) {
         const std::uint32_t key = columnOfByte[*at] | prefix;
         const std::uint32_t slot = columnStart[*at][prefix];
-        if (slot == EncoderDictionary::kWatched)
-            break;
+        if (slot >= kMaxEntries)
+            break; // a mark
         const std::uint32_t ends = slot < alphabetSize;
         // Past a prefix that goes on, both stores are harmless: the slot keeps its value,
         // and the key lands in the next entry's place, written again when it is made. The
@@ -369,18 +371,6 @@ public:
                 }
             }
         }
-    }
-
-    // Whether data holds only byte values met so far.
-    bool Covers(std::span<const std::uint8_t> data) const
-    {
-        if (items_.size() >= 256)
-            return true;
-        constexpr std::size_t kBlock = 4096;
-        for (std::size_t at = 0; at < data.size(); at += kBlock)
-            if (HasUnmet(data.subspan(at, std::min(kBlock, data.size() - at))))
-                return false;
-        return true;
     }
 
 private:
@@ -457,21 +447,17 @@ void EncodeInto(Sink& sink, LZWTables& tables, PieceSource& source,
     CodeWidth = width;
 
     // The second pass must give the bytes the first found: a byte outside the alphabet has no
-    // code (and would index the tables out of bounds).
+    // code. Its lookups find the stray mark.
     source.Rewind();
     std::span<const std::uint8_t> piece = source.Next();
     std::int64_t read = static_cast<std::int64_t>(piece.size());
     const auto nextPiece = [&] {
         piece = source.Next();
-        if (scanned && !scan.Covers(piece))
-            throw CoreError(kSourceChangedMessage);
         read += static_cast<std::int64_t>(piece.size());
         if (read > std::numeric_limits<std::int32_t>::max())
             throw CoreError(kDataTooLargeMessage);
         return !piece.empty();
     };
-    if (scanned && !scan.Covers(piece))
-        throw CoreError(kSourceChangedMessage);
     if (piece.empty()) {
         if (total != 0 && scanned)
             throw CoreError(kSourceChangedMessage);
@@ -499,7 +485,7 @@ void EncodeInto(Sink& sink, LZWTables& tables, PieceSource& source,
         const std::uint8_t* in = piece.data();
         std::int32_t p = codeOfByte[in[0]];
         if (p == kNone)
-            throw CoreError(kPrefixNotFoundMessage);
+            throw CoreError(kSourceChangedMessage);
         // Limit - 1 overflows for the smallest limit, at the first code that is not the last.
         if ((n >= 2 || total >= 2) && Limit == std::numeric_limits<std::int32_t>::min()) {
             sink.Put(static_cast<std::uint32_t>(p) & mask, width);
@@ -566,9 +552,10 @@ void EncodeInto(Sink& sink, LZWTables& tables, PieceSource& source,
             // At the end of a piece, a step that needs more, or a progress report: extend the
             // prefix while prefix + c is an entry.
             std::uint32_t key = 0;
+            std::uint32_t slot = 0;
             for (; i < n; ++i) {
                 key = columnOfByte[in[i]] | static_cast<std::uint32_t>(p);
-                const std::uint32_t slot = table[key];
+                slot = table[key];
                 if (!dict.IsEntry(slot))
                     break;
                 p = static_cast<std::int32_t>(slot);
@@ -584,6 +571,8 @@ void EncodeInto(Sink& sink, LZWTables& tables, PieceSource& source,
                 i = 0;
                 continue;
             }
+            if (slot == EncoderDictionary::kStray)
+                throw CoreError(kSourceChangedMessage);
             if ((size >= rareSize) | (key == watchKey) | (i + 1 >= progressAt)) {
                 if (i + 1 >= progressAt)
                     progressAt = i + 1 + step;

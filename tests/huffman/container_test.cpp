@@ -477,6 +477,8 @@ TEST(PackedFile, SourceChangedBetweenCountingAndCodingIsRefused)
     const Bytes counted = Concat({Bytes(3000, 'a'), RandomData(5000, 6, 11)});
     Bytes otherByte = counted;
     otherByte[4321] = 'Z'; // a byte the counts have not met: it has no code
+    Bytes otherByteFirst = counted;
+    otherByteFirst[3000] = 'Z'; // the same, first in a piece of the source
     Bytes longerCodes = counted;
     longerCodes[10] = longerCodes[4000]; // a frequent byte made a rarer one: more bits
     Bytes sameCountsMoved = counted;
@@ -502,6 +504,7 @@ TEST(PackedFile, SourceChangedBetweenCountingAndCodingIsRefused)
     };
     const Case cases[] = {
         {"a byte outside the counted ones", otherByte, true, true},
+        {"a byte outside the counted ones, first in a piece", otherByteFirst, true, true},
         {"a byte outside the counted ones, as many bits", sameBits, true, true},
         {"other bits", longerCodes, true, false},
         {"shorter", Bytes(counted.begin(), counted.end() - 1), true, false},
