@@ -9,6 +9,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -204,6 +205,32 @@ struct EncoderDictionary {
         }
         size_ = alphabetSize_;
         watchKey_ = kNoKey;
+        ++generation_;
+    }
+
+    // The entry of the longest run of c that is an entry and at most 1 + more bytes long, and
+    // its length. The entries of runs of one byte are kept by byte until the next reset, so
+    // that a long run of the data costs a lookup only for entries new since the last time.
+    std::pair<std::uint32_t, std::uint32_t> RunEntry(std::uint8_t c, std::size_t more)
+    {
+        if (!runs_)
+            runs_ = std::make_unique<std::array<RunChain, 256>>();
+        RunChain& chain = (*runs_)[c];
+        if (chain.generation != generation_) {
+            chain.generation = generation_;
+            chain.length = 1;
+            chain.entries[1] = static_cast<std::uint16_t>(codeOfByte_[c]);
+        }
+        const std::uint16_t* column = columnStart_[c];
+        const std::uint32_t want = static_cast<std::uint32_t>(std::min<std::size_t>(more, kMaxEntries) + 1);
+        while (chain.length < want) {
+            const std::uint32_t next = column[chain.entries[chain.length]];
+            if (!IsEntry(next))
+                break;
+            chain.entries[++chain.length] = static_cast<std::uint16_t>(next);
+        }
+        const std::uint32_t length = std::min(want, chain.length);
+        return {chain.entries[length], length};
     }
 
     // Appends the entry p + c. After a reset, p may be gone (p >= Size()): then the new entry
@@ -299,7 +326,37 @@ struct EncoderDictionary {
     std::string orphanPrefix_;
     std::size_t watchLength_ = 0;
     std::uint32_t watchKey_ = kNoKey;
+    // The entries c, cc, ccc, ... of each byte c as far as known (entries[1] on), made
+    // anew once generation, the number of resets, has moved on; only when runs are met.
+    struct RunChain {
+        std::uint32_t generation = ~std::uint32_t{0};
+        std::uint32_t length = 0;
+        std::array<std::uint16_t, kMaxEntries + 2> entries;
+    };
+    std::uint32_t generation_ = 0;
+    std::unique_ptr<std::array<RunChain, 256>> runs_;
 };
+
+std::uint64_t Load64(const std::uint8_t* p)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+}
+
+// Eight bytes of b.
+std::uint64_t Repeated(std::uint8_t b) { return b * 0x0101010101010101ULL; }
+
+// The number of bytes equal to b at the start of [at, end).
+std::size_t RunLength(const std::uint8_t* at, const std::uint8_t* end, std::uint8_t b)
+{
+    const std::uint8_t* p = at;
+    while (end - p >= 8 && Load64(p) == Repeated(b))
+        p += 8;
+    while (p < end && *p == b)
+        ++p;
+    return static_cast<std::size_t>(p - at);
+}
 
 // Where a walk of common steps stopped: the first byte not taken, the prefix before it and
 // the number of entries.
@@ -307,17 +364,20 @@ struct Walk {
     const std::uint8_t* at;
     std::uint32_t prefix;
     std::uint32_t size;
+    bool run; // stopped at a run: the prefix is the byte before at, and 8 more of it follow
 };
 
 // Takes the bytes from at to end while each one either extends the prefix or ends it with
 // the common step (the pair filed as the next entry, the byte the next prefix), and stops
-// at the watched key or a byte outside the alphabet. REQUIRES size + (end - at) < Limit and <= the bound of the code width,
-// so that no reset or wider code falls due.
+// at the watched key or a byte outside the alphabet; with kStopAtRuns also when a byte that
+// ends a prefix is followed by 8 more of it. REQUIRES size + (end - at) < Limit and <= the
+// bound of the code width, so that no reset or wider code falls due.
 //
 // A slot holds the prefix that follows in either case (the entry, or the byte's own code),
 // so that each byte waits on one lookup and nothing else, and no branch depends on the data:
 // an end of prefix is as hard to foresee as the data. The codes to write are the prefixes of
 // the new entries, read off their keys afterwards.
+template <bool kStopAtRuns>
 Walk WalkCommonSteps(const std::uint8_t* at, const std::uint8_t* end, std::uint32_t prefix,
                      std::uint32_t size, EncoderDictionary& dict)
 {
@@ -340,8 +400,12 @@ Walk WalkCommonSteps(const std::uint8_t* at, const std::uint8_t* end, std::uint3
         keys[size] = key;
         size += ends;
         prefix = slot;
+        if constexpr (kStopAtRuns) {
+            if (ends & static_cast<std::uint32_t>(end - at > 8) & static_cast<std::uint32_t>(Load64(at + 1) == Repeated(*at)))
+                return {at + 1, prefix, size, true};
+        }
     }
-    return {at, prefix, size};
+    return {at, prefix, size, false};
 }
 
 // The alphabet of data met piece by piece: a one-byte entry for each byte value at its first
@@ -529,6 +593,13 @@ void EncodeInto(Sink& sink, LZWTables& tables, PieceSource& source,
         // The entry count lives in a local, so that the table stores can't make the compiler
         // reload it; dict.size_ is still kept current for a way out by an exception.
         std::int32_t size = dict.size_;
+        // Runs are looked for only where entries are long: elsewhere the check costs more
+        // than it saves. Measured over stretches of data, by the codes made there.
+        constexpr std::int64_t kMeasureStretch = 64 * 1024;
+        constexpr std::int64_t kLongEntryBytes = 4;
+        bool watchRuns = false;
+        std::int64_t measuredFrom = 0;
+        std::int64_t measuredCodes = 0;
         for (;;) {
             // The common steps in stretches: no reset or wider code can fall due within one,
             // as each byte adds at most an entry. The codes are read off the new entries' keys.
@@ -536,16 +607,46 @@ void EncodeInto(Sink& sink, LZWTables& tables, PieceSource& source,
                 const std::int64_t stretchEnd = std::min({n, i + (rareSize - size), progressAt - 1});
                 if (stretchEnd <= i)
                     break;
-                const Walk walk = WalkCommonSteps(in + i, in + stretchEnd, static_cast<std::uint32_t>(p),
-                                                  static_cast<std::uint32_t>(size), dict);
+                if (base + i - measuredFrom >= kMeasureStretch) {
+                    watchRuns = base + i - measuredFrom >= kLongEntryBytes * measuredCodes;
+                    measuredFrom = base + i;
+                    measuredCodes = 0;
+                }
+                const auto from = static_cast<std::uint32_t>(p);
+                const auto entries = static_cast<std::uint32_t>(size);
+                const Walk walk = watchRuns ? WalkCommonSteps<true>(in + i, in + stretchEnd, from, entries, dict)
+                                            : WalkCommonSteps<false>(in + i, in + stretchEnd, from, entries, dict);
+                measuredCodes += walk.size - entries;
                 // Each code is below its entry, so below rareSize - 1 <= mask: its digits are the
                 // code itself, never all ones like the reset code.
-                for (std::uint32_t k = static_cast<std::uint32_t>(size); k < walk.size; ++k)
+                for (std::uint32_t k = entries; k < walk.size; ++k)
                     sink.Put(keys[k] & (kMaxEntries - 1), width);
                 i = walk.at - in;
                 p = static_cast<std::int32_t>(walk.prefix);
                 size = static_cast<std::int32_t>(walk.size);
                 dict.size_ = size;
+                if (walk.run) {
+                    // The prefix is the run's first byte: each prefix in the run is the longest
+                    // entry of the byte that fits, and the byte after it makes a common step,
+                    // until the run ends or a step needs more.
+                    const std::uint8_t c = in[i - 1];
+                    const std::int64_t runEnd = i + static_cast<std::int64_t>(RunLength(in + i, in + n, c));
+                    for (;;) {
+                        const auto [entry, length] = dict.RunEntry(c, static_cast<std::size_t>(runEnd - i));
+                        p = static_cast<std::int32_t>(entry);
+                        i += length - 1;
+                        const std::uint32_t key = columnOfByte[c] | entry;
+                        if (i == runEnd || size >= rareSize || key == watchKey || i + 1 >= progressAt)
+                            break;
+                        put(p);
+                        dict.File(key, size);
+                        dict.size_ = ++size;
+                        p = codeOfByte[c];
+                        ++i;
+                        ++measuredCodes;
+                    }
+                    continue;
+                }
                 if (i < stretchEnd)
                     break; // at the watched key
             }

@@ -478,3 +478,50 @@ TEST(LZWDifferential, DamagedCodeStringsAgreeWithTheModel)
     // The chains through resets did reach the length bound.
     EXPECT_EQ(longest, 512);
 }
+
+// Data of long runs makes the encoder take each run's entries by its length rather than byte
+// by byte, once it has seen enough of such data: inputs long enough for that, with resets,
+// wider codes, the entry after a reset and progress reports falling inside runs, and runs
+// across the pieces the source gives.
+TEST(LZWDifferential, LongRunsAgreeWithTheModel)
+{
+    std::mt19937 rng(20261214);
+    for (const std::int32_t limit : {512, 40, 7}) {
+        for (const int symbols : {2, 5}) {
+            const int base = static_cast<int>(rng() % 250);
+            Bytes in;
+            while (in.size() < 200 * 1024) {
+                if (rng() % 10 == 0) { // a noisy stretch
+                    for (std::uint32_t i = 0, n = 1 + rng() % 40; i < n; ++i)
+                        in.push_back(static_cast<std::uint8_t>(base + rng() % 6));
+                } else {
+                    const std::uint32_t length = 1 + (rng() % 4 == 0 ? rng() % 3000 : rng() % 60);
+                    in.insert(in.end(), length, static_cast<std::uint8_t>(base + rng() % symbols));
+                }
+            }
+            SCOPED_TRACE("limit " + std::to_string(limit) + ", symbols " + std::to_string(symbols));
+
+            Model model;
+            std::int32_t mCount = -1, mSize = -1, mFirst = 0, mWidth = 0;
+            std::string mBits;
+            model.Encode(in, false, mCount, mSize, mFirst, mWidth, limit, mBits);
+            const PackedBits expected = PackBitString(mBits);
+
+            for (const std::size_t pieceSize : {std::size_t{7}, std::size_t{4096}, in.size()}) {
+                LZWTables tables;
+                std::int32_t count = -1, size = -1, first = 0, width = 0;
+                SpanPieces source(in, pieceSize);
+                std::vector<std::uint8_t> codes;
+                std::int64_t reports = 0;
+                const std::int64_t codeBits = LZWEncodePackedTo(
+                    tables, source, count, size, first, width, limit,
+                    [&](std::span<const std::uint8_t> b) { codes.insert(codes.end(), b.begin(), b.end()); },
+                    [&](std::int64_t, std::int64_t) { ++reports; });
+                EXPECT_EQ((PackedBits{codes, codeBits}), expected) << "pieces of " << pieceSize;
+                EXPECT_EQ(std::tie(count, size, first, width), std::tie(mCount, mSize, mFirst, mWidth));
+                EXPECT_EQ(tables.Dictionary.Items(), model.dictionary) << "pieces of " << pieceSize;
+                EXPECT_GT(reports, 100);
+            }
+        }
+    }
+}
