@@ -437,6 +437,8 @@ public:
         }
     }
 
+    bool Full() const { return items_.size() >= 256; }
+
 private:
     bool HasUnmet(std::span<const std::uint8_t> block) const
     {
@@ -480,6 +482,12 @@ void EncodeInto(Sink& sink, LZWTables& tables, PieceSource& source,
         for (std::span<const std::uint8_t> piece = source.Next(); !piece.empty(); piece = source.Next()) {
             scan.Add(piece);
             total += static_cast<std::int64_t>(piece.size());
+            // All 256 values met, the rest cannot change the alphabet: a source that knows its
+            // size need not be read to the end.
+            if (scan.Full() && source.ExpectedSize() >= 0) {
+                total = source.ExpectedSize();
+                break;
+            }
         }
     }
     if (total > std::numeric_limits<std::int32_t>::max())

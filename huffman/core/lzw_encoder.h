@@ -65,8 +65,8 @@ std::int64_t LZWEncodePackedTo(LZWTables& tables, std::span<const std::uint8_t> 
                                const ProgressCallback& progress = {});
 
 // LZWEncodePackedTo over a source read in pieces, never held whole: passed over once for the
-// alphabet (not when SymbolCount asks for the full one) and once for the codes, the same
-// codes and results. Throws, besides, what the source throws, CoreError(kSourceChangedMessage)
+// alphabet (not when SymbolCount asks for the full one, and only until all 256 byte values
+// are met when the source knows its size) and once for the codes, the same codes and results. Throws, besides, what the source throws, CoreError(kSourceChangedMessage)
 // as soon as the second pass meets a byte the first did not (a file changed meanwhile; bytes
 // that merely differ give the codes of the second pass), and CoreError(kDataTooLargeMessage)
 // for 2^31 bytes or more.
