@@ -119,8 +119,8 @@ private:
 // pool of its table, one 512-byte slot per index.
 class Decoder {
 public:
-    // deliver: when given, the decoded bytes are handed to it in pieces of a few MiB instead
-    // of gathered whole (see Compact).
+    // deliver: when given, the decoded bytes are handed to it in pieces of about deliverStep
+    // bytes instead of gathered whole (see Compact).
     Decoder(const TCaseStringList& alphabet, std::int64_t codeBits, const ByteConsumer* deliver = nullptr,
             std::int64_t deliverStep = kLZWDeliverStep)
         : alphabetSize_(alphabet.Count()), deliver_(deliver), deliverStep_(std::max<std::int64_t>(deliverStep, 1))

@@ -47,8 +47,9 @@ void LZWDecode(LZWTables& tables, std::string_view Bits, std::int32_t Width, std
 void LZWDecodePacked(LZWTables& tables, const PackedBits& bits, std::int32_t Width,
                      std::int32_t Limit, MemoryStream& Output, const ProgressCallback& progress = {});
 
-// How often, in bytes, the LZW decoder hands restored bytes on to a file.
-inline constexpr std::int64_t kLZWDeliverStep = std::int64_t{4} << 20;
+// How often, in bytes, the LZW decoder hands restored bytes on to a file: small enough that
+// they are still in the cache when the file copies them.
+inline constexpr std::int64_t kLZWDeliverStep = std::int64_t{256} << 10;
 
 // LZWDecodePacked handing the decoded bytes to deliver, in order and in pieces, instead of
 // writing them to a stream: the same bytes, dictionary and failures (bytes handed on before
