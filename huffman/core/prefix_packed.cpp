@@ -146,21 +146,23 @@ namespace {
 // ---- decoding -----------------------------------------------------------------------------
 
 // Lookup tables over a tree of at most 256 leaves. Table t belongs to one inner node and is
-// indexed by the next width(t) bits; an entry lists the symbols (up to seven) those bits
+// indexed by the next width(t) bits; an entry lists the symbols (up to six) those bits
 // complete one after another and how many bits that takes, or, when no symbol ends within
 // them, which table continues after all width(t) bits. Data of short codes (runs, skewed
 // text) thus yields several bytes per lookup.
 //
-// Entry layout: bits 0-3 bits used, lowest so that the decoder's shift by them waits on one
-// operation only; bits 4-6 number of symbols; bits 8-63 the symbols, the first in the lowest
-// byte, so that one 8-byte little-endian store of Symbols() writes them all. With no symbol,
-// bits 8-23 hold the index of the next table, and bit 7 marks a broken path.
+// Entry layout: bits 0-5 bits used, alone there so that the decoder shifts by the entry itself
+// (a shift takes its count from the lowest six bits); bits 8-55 the symbols, the first in the
+// lowest byte, so that one 8-byte little-endian store of Symbols() writes them all (the count
+// above them goes into a byte the next store overwrites); bits 56-63 the number of symbols.
+// With no symbol, bits 8-23 hold the index of the next table, and bit 7 marks a broken path.
+// The root table is always kRootWidth wide, so that its index is a shift by a constant.
 class DecodeTables {
 public:
     static constexpr int kRootWidth = 12;
     static constexpr int kSubWidth = 6;
     static constexpr int kMaxInnerNodes = 255;
-    static constexpr int kMaxSymbols = 7;
+    static constexpr int kMaxSymbols = 6;
 
     // False when the tree is too large for tables (more than 255 inner nodes).
     bool Build(const TCodeNode* root)
@@ -170,12 +172,22 @@ public:
         int depth = 0;
         if (!Measure(root, inner, depth, shortest_))
             return false;
-        rootWidth_ = std::min(kRootWidth, depth);
         subWidth_ = std::min(kSubWidth, depth);
-        TableFor(root, rootWidth_);
+        // A shallow tree's root table is filled as wide as the tree is deep, then each entry
+        // repeated for the bits after it, so that small trees cost little to set up.
+        const int rootWidth = std::min(kRootWidth, depth);
+        TableFor(root, rootWidth);
         // Tables made while filling are appended and filled in turn.
         for (std::size_t t = 0; t < tables_.size(); ++t)
             Fill(t);
+        if (rootWidth < kRootWidth) {
+            // Every code ends within the root table: it is the only one.
+            std::vector<std::uint64_t> wide(std::size_t{1} << kRootWidth);
+            for (std::size_t pattern = 0; pattern < wide.size(); ++pattern)
+                wide[pattern] = entries_[pattern >> (kRootWidth - rootWidth)];
+            entries_ = std::move(wide);
+            tables_[0].width = kRootWidth;
+        }
         return true;
     }
 
@@ -185,8 +197,8 @@ public:
     // The length of the shortest code: no data holds more symbols than bits / Shortest().
     int Shortest() const { return shortest_; }
 
-    static unsigned Count(std::uint64_t entry) { return static_cast<unsigned>(entry >> 4) & 7u; }
-    static unsigned Used(std::uint64_t entry) { return static_cast<unsigned>(entry) & 15u; }
+    static unsigned Count(std::uint64_t entry) { return static_cast<unsigned>(entry >> 56); }
+    static unsigned Used(std::uint64_t entry) { return static_cast<unsigned>(entry) & 63u; }
     static std::uint64_t Symbols(std::uint64_t entry) { return entry >> 8; }
     static std::size_t NextTable(std::uint64_t entry) { return static_cast<std::size_t>(entry >> 8) & 0xFFFFu; }
     // A path through a missing child; the bit-by-bit walk reports it.
@@ -272,7 +284,7 @@ private:
                     ++count;
                     used = next;
                 }
-                entry |= std::uint64_t(used) | std::uint64_t{count} << 4;
+                entry |= std::uint64_t(used) | std::uint64_t{count} << 56;
             }
             entries_[tables_[t].offset + pattern] = entry;
         }
@@ -280,7 +292,6 @@ private:
 
 private:
     const TCodeNode* root_ = nullptr;
-    int rootWidth_ = 0;
     int subWidth_ = 0;
     int shortest_ = 1;
     std::vector<Table> tables_;
@@ -449,12 +460,12 @@ DecodeOutcome DecodeInto(BitWindow& bits, std::int64_t bitCount, const TCodeNode
         int width = rootWidth;
         bool broken = false;
         std::uint32_t sinceReport = 0;
-        const int rootShift = 64 - rootWidth;
+        constexpr int kRootShift = 64 - DecodeTables::kRootWidth;
         do
         while (!broken && reader.Remaining() >= 64) {
             if (t == 0) {
                 // The common case, codes that end within the root table: four lookups in the
-                // 56 bits taken (each uses at most rootWidth <= 12), with no count of bits
+                // 56 bits taken (each uses at most 12), with no count of bits
                 // left to test, then a fresh load. A lookup that needs a further table ends
                 // the round; the loop below takes that code from where it starts.
                 std::uint64_t window = reader.Peek(56) << 8;
@@ -462,14 +473,14 @@ DecodeOutcome DecodeInto(BitWindow& bits, std::int64_t bitCount, const TCodeNode
                 int used = 0;
                 int round = 0;
                 for (; round < 4; ++round) {
-                    const std::uint64_t entry = rootEntries[window >> rootShift];
+                    const std::uint64_t entry = rootEntries[window >> kRootShift];
                     if (DecodeTables::Count(entry) == 0)
                         break;
                     StoreLittleEndian(out, DecodeTables::Symbols(entry));
                     out += DecodeTables::Count(entry);
-                    const unsigned bits = DecodeTables::Used(entry);
-                    window <<= bits;
-                    used += static_cast<int>(bits);
+                    // The entry itself is the shift: the same as by Used(entry), one step less.
+                    window <<= entry & 63u;
+                    used += static_cast<int>(DecodeTables::Used(entry));
                 }
                 sink.Commit(out);
                 reader.Skip(used);
