@@ -39,8 +39,8 @@ std::int32_t ScanSymbols(LZWTables& tables, std::span<const std::uint8_t> input)
 // Throws CoreError(kUnexpectedResetMessage) if a data code would read as the reset code and
 // CoreError(kIntOverflowMessage) if DictSize is too large for a 32-bit bound; neither happens
 // with the program's arguments. progress(bytes consumed, input size) about every 1/256.
-// Cost: O(input size) time; besides the output, a lookup table of up to 256 KiB and the final
-// dictionary as strings.
+// Cost: O(input size) time; besides the output, a lookup table of up to 257 KiB (and as much
+// again for data of long runs) and the final dictionary as strings.
 void LZWEncode(LZWTables& tables, std::span<const std::uint8_t> input, bool Dotted,
                std::int32_t& SymbolCount, std::int32_t& DictSize, std::int32_t& FirstWidth,
                std::int32_t& CodeWidth, std::int32_t Limit, std::string& Bits,
