@@ -386,11 +386,14 @@ Walk WalkCommonSteps(const std::uint8_t* at, const std::uint8_t* end, std::uint3
     const std::uint32_t* const columnOfByte = dict.columnOfByte_.data();
     const auto alphabetSize = static_cast<std::uint32_t>(dict.alphabetSize_);
     const std::uint16_t* const* const columnStart = dict.columnStart_.data();
-    for (; at < end; ++at) {
+    // Takes the byte at `at`; 1 when it ends the prefix, 0 when it extends it, and kMark at
+    // a mark, leaving everything as it was.
+    constexpr std::uint32_t kMark = 2;
+    const auto step = [&](const std::uint8_t* at) -> std::uint32_t {
         const std::uint32_t key = columnOfByte[*at] | prefix;
         const std::uint32_t slot = columnStart[*at][prefix];
         if (slot >= kMaxEntries)
-            break; // a mark
+            return kMark;
         const std::uint32_t ends = slot < alphabetSize;
         // Past a prefix that goes on, both stores are harmless: the slot keeps its value,
         // and the key lands in the next entry's place, written again when it is made. The
@@ -400,11 +403,22 @@ Walk WalkCommonSteps(const std::uint8_t* at, const std::uint8_t* end, std::uint3
         keys[size] = key;
         size += ends;
         prefix = slot;
-        if constexpr (kStopAtRuns) {
-            if (ends & static_cast<std::uint32_t>(end - at > 8) & static_cast<std::uint32_t>(Load64(at + 1) == Repeated(*at)))
+        return ends;
+    };
+    if constexpr (kStopAtRuns) {
+        // Only where the 8 bytes after a byte are within the stretch.
+        const std::uint8_t* const checkedEnd = end - std::min<std::ptrdiff_t>(end - at, 8);
+        for (; at < checkedEnd; ++at) {
+            const std::uint32_t ends = step(at);
+            if (ends == kMark)
+                return {at, prefix, size, false};
+            if (ends & static_cast<std::uint32_t>(Load64(at + 1) == Repeated(*at)))
                 return {at + 1, prefix, size, true};
         }
     }
+    for (; at < end; ++at)
+        if (step(at) == kMark)
+            break;
     return {at, prefix, size, false};
 }
 
