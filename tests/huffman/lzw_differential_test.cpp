@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -479,6 +480,27 @@ TEST(LZWDifferential, DamagedCodeStringsAgreeWithTheModel)
     EXPECT_EQ(longest, 512);
 }
 
+// Hands out each piece in a buffer of its own, just as long, so that a read past a piece's
+// end is caught by AddressSanitizer.
+class OwnBufferPieces final : public PieceSource {
+public:
+    OwnBufferPieces(const Bytes& bytes, std::size_t pieceSize) : pieces_(bytes, pieceSize) {}
+
+    void Rewind() override { pieces_.Rewind(); }
+    std::span<const std::uint8_t> Next() override
+    {
+        const std::span<const std::uint8_t> piece = pieces_.Next();
+        buffer_ = std::make_unique<std::uint8_t[]>(piece.size());
+        std::copy(piece.begin(), piece.end(), buffer_.get());
+        return {buffer_.get(), piece.size()};
+    }
+    std::int64_t ExpectedSize() const override { return pieces_.ExpectedSize(); }
+
+private:
+    SpanPieces pieces_;
+    std::unique_ptr<std::uint8_t[]> buffer_;
+};
+
 // Data of long runs makes the encoder take each run's entries by its length rather than byte
 // by byte, once it has seen enough of such data: inputs long enough for that, with resets,
 // wider codes, the entry after a reset and progress reports falling inside runs, and runs
@@ -510,7 +532,7 @@ TEST(LZWDifferential, LongRunsAgreeWithTheModel)
             for (const std::size_t pieceSize : {std::size_t{7}, std::size_t{4096}, in.size()}) {
                 LZWTables tables;
                 std::int32_t count = -1, size = -1, first = 0, width = 0;
-                SpanPieces source(in, pieceSize);
+                OwnBufferPieces source(in, pieceSize);
                 std::vector<std::uint8_t> codes;
                 std::int64_t reports = 0;
                 const std::int64_t codeBits = LZWEncodePackedTo(
