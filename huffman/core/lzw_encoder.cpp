@@ -370,8 +370,8 @@ struct Walk {
 // Takes the bytes from at to end while each one either extends the prefix or ends it with
 // the common step (the pair filed as the next entry, the byte the next prefix), and stops
 // at the watched key or a byte outside the alphabet; with kStopAtRuns also when a byte that
-// ends a prefix is followed by 8 more of it before end. REQUIRES size + (end - at) < Limit and <= the
-// bound of the code width, so that no reset or wider code falls due.
+// ends a prefix is followed by 8 more of it before end. REQUIRES size + (end - at) < Limit
+// and <= the bound of the code width, so that no reset or wider code falls due.
 //
 // A slot holds the prefix that follows in either case (the entry, or the byte's own code),
 // so that each byte waits on one lookup and nothing else, and no branch depends on the data:

@@ -521,17 +521,27 @@ TEST(LZWDifferential, LongRunsAgreeWithTheModel)
                     in.insert(in.end(), length, static_cast<std::uint8_t>(base + rng() % symbols));
                 }
             }
+            // The bytes present, or all 256 (the table's columns and the run entries' codes
+            // then differ).
+            const std::int32_t symbolCount = symbols == 2 ? 256 : -1;
             SCOPED_TRACE("limit " + std::to_string(limit) + ", symbols " + std::to_string(symbols));
 
             Model model;
-            std::int32_t mCount = -1, mSize = -1, mFirst = 0, mWidth = 0;
+            std::int32_t mCount = symbolCount, mSize = -1, mFirst = 0, mWidth = 0;
             std::string mBits;
-            model.Encode(in, false, mCount, mSize, mFirst, mWidth, limit, mBits);
+            model.Encode(in, true, mCount, mSize, mFirst, mWidth, limit, mBits);
+            // The code text, dotted, as the window shows it.
+            LZWTables text;
+            std::int32_t tCount = symbolCount, tSize = -1, tFirst = 0, tWidth = 0;
+            std::string bits;
+            LZWEncode(text, in, true, tCount, tSize, tFirst, tWidth, limit, bits);
+            EXPECT_EQ(bits, mBits);
+            mBits.erase(std::remove(mBits.begin(), mBits.end(), '.'), mBits.end());
             const PackedBits expected = PackBitString(mBits);
 
             for (const std::size_t pieceSize : {std::size_t{7}, std::size_t{4096}, in.size()}) {
                 LZWTables tables;
-                std::int32_t count = -1, size = -1, first = 0, width = 0;
+                std::int32_t count = symbolCount, size = -1, first = 0, width = 0;
                 OwnBufferPieces source(in, pieceSize);
                 std::vector<std::uint8_t> codes;
                 std::int64_t reports = 0;
