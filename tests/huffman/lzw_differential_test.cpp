@@ -279,6 +279,27 @@ Fast DecodeBoth(const List& alphabet, const std::string& bits, std::int32_t widt
     return results[0];
 }
 
+// Hands out each piece in a buffer of its own, just as long, so that a read past a piece's
+// end is caught by AddressSanitizer.
+class OwnBufferPieces final : public PieceSource {
+public:
+    OwnBufferPieces(const Bytes& bytes, std::size_t pieceSize) : pieces_(bytes, pieceSize) {}
+
+    void Rewind() override { pieces_.Rewind(); }
+    std::span<const std::uint8_t> Next() override
+    {
+        const std::span<const std::uint8_t> piece = pieces_.Next();
+        buffer_ = std::make_unique<std::uint8_t[]>(piece.size());
+        std::copy(piece.begin(), piece.end(), buffer_.get());
+        return {buffer_.get(), piece.size()};
+    }
+    std::int64_t ExpectedSize() const override { return pieces_.ExpectedSize(); }
+
+private:
+    SpanPieces pieces_;
+    std::unique_ptr<std::uint8_t[]> buffer_;
+};
+
 Bytes RandomInput(std::mt19937& rng, int shape)
 {
     const std::size_t length = rng() % 4 == 0 ? rng() % 40 : rng() % 30000;
@@ -370,7 +391,7 @@ TEST(LZWDifferential, EncoderAndDecoderAgreeWithTheModel)
         const std::size_t pieceSize = std::vector<std::size_t>{1, 2, 7, 4096}[round % 4];
         LZWTables pieced;
         std::int32_t sCount = full ? 256 : -1, sSize = firstSize, sFirst = 0, sWidth = 0;
-        SpanPieces source(in, pieceSize);
+        OwnBufferPieces source(in, pieceSize);
         std::vector<std::uint8_t> codes;
         const auto gather = [&](std::span<const std::uint8_t> b) { codes.insert(codes.end(), b.begin(), b.end()); };
         std::int64_t codeBits = LZWEncodePackedTo(pieced, source, sCount, sSize, sFirst, sWidth, limit, gather);
@@ -479,27 +500,6 @@ TEST(LZWDifferential, DamagedCodeStringsAgreeWithTheModel)
     // The chains through resets did reach the length bound.
     EXPECT_EQ(longest, 512);
 }
-
-// Hands out each piece in a buffer of its own, just as long, so that a read past a piece's
-// end is caught by AddressSanitizer.
-class OwnBufferPieces final : public PieceSource {
-public:
-    OwnBufferPieces(const Bytes& bytes, std::size_t pieceSize) : pieces_(bytes, pieceSize) {}
-
-    void Rewind() override { pieces_.Rewind(); }
-    std::span<const std::uint8_t> Next() override
-    {
-        const std::span<const std::uint8_t> piece = pieces_.Next();
-        buffer_ = std::make_unique<std::uint8_t[]>(piece.size());
-        std::copy(piece.begin(), piece.end(), buffer_.get());
-        return {buffer_.get(), piece.size()};
-    }
-    std::int64_t ExpectedSize() const override { return pieces_.ExpectedSize(); }
-
-private:
-    SpanPieces pieces_;
-    std::unique_ptr<std::uint8_t[]> buffer_;
-};
 
 // Data of long runs makes the encoder take each run's entries by its length rather than byte
 // by byte, once it has seen enough of such data: inputs long enough for that, with resets,
