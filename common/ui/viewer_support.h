@@ -22,6 +22,15 @@ void MakeCaretless(Edit* edit)
 // Up or Down, alone or with Shift (which extends the selection as well).
 bool IsLineScrollKey(const QKeyEvent* event);
 
+// The physical A key, whatever the keyboard layout: Qt::Key_A, or the Cyrillic letter on the
+// same key (Ф, as a Russian layout reports it), or that key's native code (X11 key code 38,
+// Windows virtual key 0x41). Modifiers are not looked at.
+bool IsPhysicalKeyA(const QKeyEvent* event);
+
+// Ctrl with the physical A key and no other modifier (Shift included), as rle's hex view
+// appends a byte on it.
+bool IsCtrlA(const QKeyEvent* event);
+
 // A context menu with "Копировать" (enabled with a selection) and "Выделить всё".
 void ExecViewerMenu(QWidget* viewer, QContextMenuEvent* event, bool hasSelection,
                     const std::function<void()>& copy, const std::function<void()>& selectAll);

@@ -8,6 +8,7 @@
 #include "common/ui/help_form.h"
 #include "common/ui/run_command.h"
 #include "common/ui/user_dialogs.h"
+#include "common/ui/viewer_support.h"
 #include "rle/core/rle_coder.h"
 
 #include <QApplication>
@@ -157,12 +158,8 @@ void TMainForm::MemoChange()
 
 void TMainForm::HexEditorKeyDown(QKeyEvent* Key)
 {
-    // The A key whatever the layout: Qt reports it as Key_A under Ctrl also with a
-    // non-Latin layout on X11; Windows reports its virtual key 0x41.
-    const bool isA = Key->key() == Qt::Key_A || Key->nativeVirtualKey() == 0x41;
-    const Qt::KeyboardModifiers shift =
-        Key->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
-    if (!isA || shift != Qt::ControlModifier || QGuiApplication::mouseButtons() != Qt::NoButton)
+    // The A key whatever the layout (a Russian one reports the letter Ф on it).
+    if (!IsCtrlA(Key) || QGuiApplication::mouseButtons() != Qt::NoButton)
         return;
     const std::uint8_t appended = 0xFF;
     HexEditor->appendBytes(std::span<const std::uint8_t>(&appended, 1));

@@ -367,11 +367,16 @@ TEST_F(MainFormTest, CtrlAOnAnEmptyMemoAndHexView)
 
 TEST_F(MainFormTest, CtrlAIsTheAKeyWhateverTheLayout)
 {
-    // Under a Russian layout the A key types "ф"; Windows still reports its virtual key 0x41.
+    // Under a Russian layout the A key types "ф": X11 reports the key as the letter Ф,
+    // Windows as the unknown key with its virtual key 0x41.
     focus(hexEditor());
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::ControlModifier, 0, 0x41, 0, QStringLiteral("ф"));
-    QApplication::sendEvent(hexEditor(), &press);
-    EXPECT_EQ(hexEditor()->data(), Bytes{0xFF});
+    QKeyEvent cyrillic(QEvent::KeyPress, 0x0424, Qt::ControlModifier, QStringLiteral("ф"));
+    QApplication::sendEvent(hexEditor(), &cyrillic);
+    QKeyEvent windows(QEvent::KeyPress, Qt::Key_unknown, Qt::ControlModifier, 0, 0x41, 0, QStringLiteral("ф"));
+    QApplication::sendEvent(hexEditor(), &windows);
+    QKeyEvent otherLetter(QEvent::KeyPress, 0x0418, Qt::ControlModifier, QStringLiteral("и"));
+    QApplication::sendEvent(hexEditor(), &otherLetter);
+    EXPECT_EQ(hexEditor()->data(), (Bytes{0xFF, 0xFF}));
 }
 
 TEST_F(MainFormTest, EveryRepeatOfAHeldCtrlAAppendsAByte)
