@@ -189,8 +189,13 @@ TEST(LZWTextPack, FullAlphabetListsEveryByteFirstWithCodeWidthDigits)
     LZWTables tables;
     const LZWTextPack pack = PackTextByLZW(tables, BytesOf("ABRACADABRA"), true, true);
     const Lines items = DictionaryItems(tables, pack.ListingWidth);
-    for (int v = 0; v < 256; ++v)
-        EXPECT_EQ(items[static_cast<std::size_t>(v)], " " + IntToBin(v, 9) + " " + std::string(1, static_cast<char>(v)));
+    for (int v = 0; v < 256; ++v) {
+        std::string expected = " ";
+        expected += IntToBin(v, 9);
+        expected += ' ';
+        expected += static_cast<char>(v);
+        EXPECT_EQ(items[static_cast<std::size_t>(v)], expected);
+    }
     EXPECT_EQ(items[256], " 100000000 AB");
 }
 
