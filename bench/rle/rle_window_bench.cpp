@@ -10,7 +10,7 @@
 #include "common/text/cp1251.h"
 #include "rle/ui/hex_editor.h"
 #include "rle/ui/main_form.h"
-#include "rle/ui/main_form_memo.h"
+#include "common/ui/cp1251_memo.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

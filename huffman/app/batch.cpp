@@ -80,7 +80,7 @@ int Batch::Run(const QStringList& arguments)
 
     const QStringList words = parser.positionalArguments();
     if (words.isEmpty()) {
-        err_ << QStringLiteral("Окно программы в эту сборку не входит: укажите команду.") << "\n\n"
+        err_ << QStringLiteral("Не указана команда: compress, decompress или analyse.") << "\n\n"
              << HuffmanBatchUsage();
         return kBatchUsage;
     }

@@ -1,17 +1,39 @@
-// huffman: a teaching program for Huffman, Shannon-Fano and LZW coding. With a command on
-// its command line it runs headless for scripts (see batch.h).
+// huffman: a teaching program for Huffman, Shannon-Fano and LZW coding. It starts with its
+// window; with a command on its command line it runs headless for scripts (see batch.h).
 #include "huffman/app/batch.h"
+#include "huffman/ui/main_form.h"
 
+#include "common/ui/help_form.h"
+
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTextStream>
 
-#include <cstdio>
+namespace {
 
-int main(int argc, char** argv)
+int RunBatch(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QCoreApplication app(argc, argv);  // no display needed
     QCoreApplication::setApplicationName(QStringLiteral("huffman"));
     QTextStream out(stdout);
     QTextStream err(stderr);
     return RunHuffmanBatch(QCoreApplication::arguments(), out, err);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1)
+        return RunBatch(argc, argv);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("huffman"));
+    QApplication::setApplicationVersion(QStringLiteral(ZQ_VERSION));
+
+    TMainForm MainForm;
+    // The help text is loaded once, at start; the window shows modally over the main window.
+    MainForm.HelpForm = new THelpForm(kHuffmanHelpCaption, &MainForm);
+    MainForm.show();
+    return app.exec();
 }

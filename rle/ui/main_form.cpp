@@ -1,7 +1,7 @@
 #include "main_form.h"
 
 #include "hex_editor.h"
-#include "main_form_memo.h"
+#include "common/ui/cp1251_memo.h"
 
 #include "common/text/cp1251.h"
 #include "common/text/ratio.h"

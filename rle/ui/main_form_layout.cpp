@@ -5,7 +5,7 @@
 
 #include "hex_editor.h"
 #include "main_form_icons.h"
-#include "main_form_memo.h"
+#include "common/ui/cp1251_memo.h"
 
 #include "common/ui/zq_url_label.h"
 

@@ -365,7 +365,7 @@ TEST_F(BatchTest, CommandLineMistakesAreUsageErrors)
         EXPECT_FALSE(run.err.isEmpty()) << args.join(' ').toStdString();
     }
     EXPECT_EQ(Files(), QStringList({"a"}));
-    EXPECT_TRUE(Huffman({}).err.contains(QStringLiteral("Окно программы в эту сборку не входит")));
+    EXPECT_TRUE(Huffman({"--force"}).err.contains(QStringLiteral("Не указана команда")));
 
     const BatchRun help = Huffman({"--help"});
     EXPECT_EQ(help.status, kBatchSuccess);

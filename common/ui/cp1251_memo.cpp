@@ -1,4 +1,4 @@
-#include "main_form_memo.h"
+#include "common/ui/cp1251_memo.h"
 
 #include "common/text/cp1251.h"
 
@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QSignalBlocker>
+#include <QTextDocument>
 #include <QTextOption>
 
 namespace {
@@ -51,6 +52,13 @@ void TCp1251Memo::loadText(const QString& text)
         setWordWrapMode(wanted);
     }
     setPlainText(text);
+}
+
+QString TCp1251Memo::memoText() const
+{
+    QString text = document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
 }
 
 void TCp1251Memo::chooseWrapFor(const QString& incoming)

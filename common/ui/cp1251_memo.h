@@ -1,5 +1,5 @@
 #pragma once
-// TCp1251Memo: the text pane of rle's window. Its text is packed as Windows-1251 bytes, so
+// TCp1251Memo: the text pane of both windows. Its text is packed as Windows-1251 bytes, so
 // every character that this code page cannot hold becomes "?" as it enters: when typed,
 // composed by an input method, pasted or dropped. What the pupil sees is what gets packed,
 // and each such change stays one ordinary undo step with the caret where the typing left it.
@@ -14,6 +14,10 @@ public:
     // Replaces the whole text (one step that clears the undo history, like setPlainText).
     // REQUIRES: text holds only characters of the code page and "\n" line breaks.
     void loadText(const QString& text);
+
+    // The text exactly as the memo holds it, lines separated by "\n" (toPlainText() would
+    // turn no-break spaces, the byte A0, into plain spaces).
+    QString memoText() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

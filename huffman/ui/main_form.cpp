@@ -1,0 +1,353 @@
+#include "main_form.h"
+
+#include "common/core/core_error.h"
+#include "common/text/cp1251.h"
+#include "common/text/ratio.h"
+#include "common/ui/cp1251_memo.h"
+#include "common/ui/dock_layout.h"
+#include "common/ui/help_form.h"
+#include "common/ui/run_command.h"
+#include "common/ui/viewer_support.h"
+#include "common/ui/zq_hide_memo.h"
+#include "huffman/core/prefix_codes.h"
+#include "huffman/core/prefix_state.h"
+#include "huffman/core/text_pack.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QScopeGuard>
+#include <QShowEvent>
+#include <QToolButton>
+
+#include <cmath>
+
+const QString TMainForm::kCaption = QStringLiteral("Сжатие данных по методам Хаффмана, Шеннона-Фано и LZW");
+
+namespace {
+
+// Windows-1251 bytes as text, one character a byte (control bytes included).
+QString Cp1251Text(std::string_view bytes)
+{
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char b : bytes)
+        *out++ = Cp1251ToChar(static_cast<std::uint8_t>(b));
+    return text;
+}
+
+QString Utf8(const std::string& text) { return QString::fromStdString(text); }
+
+std::string DecimalSeparator() { return QLocale().decimalPoint().toStdString(); }
+
+// Refills a list with the given Windows-1251 items; the list keeps its designed item height.
+void FillList(QListWidget* list, const std::vector<std::string>& items)
+{
+    list->clear();
+    for (const std::string& item : items) {
+        auto* row = new QListWidgetItem(Cp1251Text(item), list);
+        row->setSizeHint(QSize(0, 18));
+    }
+}
+
+} // namespace
+
+TMainForm::TMainForm(UserDialogs* dialogs, QWidget* parent)
+    : QWidget(parent),
+      ownDialogs_(dialogs != nullptr ? nullptr : std::make_unique<QtUserDialogs>()),
+      dialogs_(dialogs != nullptr ? *dialogs : *ownDialogs_)
+{
+    CreateControls();
+    CreateFileDialogs();
+    FormCreate();
+    ConnectHandlers();
+    // Function keys are seen on their release before the focused control gets it.
+    qApp->installEventFilter(this);
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::ConnectHandlers()
+{
+    connect(MethodCB, &QComboBox::currentIndexChanged, this, &TMainForm::MethodCBChange);
+    connect(VarLengthCB, &QCheckBox::toggled, this, &TMainForm::MethodCBChange);
+    connect(Sym256CB, &QCheckBox::toggled, this, &TMainForm::MethodCBChange);
+    connect(PackBtn, &QToolButton::clicked, this, &TMainForm::PackBtnClick);
+    connect(HelpBtn, &QToolButton::clicked, this, &TMainForm::HelpBtnClick);
+    connect(OpenBtn1, &QToolButton::clicked, this, &TMainForm::OpenBtn1Click);
+    connect(OpenBtn2, &QToolButton::clicked, this, &TMainForm::OpenBtn2Click);
+    connect(AnalyzeBtn, &QToolButton::clicked, this, &TMainForm::AnalyzeBtnClick);
+    connect(FromMemo, &QPlainTextEdit::textChanged, this, &TMainForm::FromMemoChange);
+    connect(Splitter1, &DockSplitter::moved, this, &TMainForm::Splitter1Moved);
+    connect(Splitter2, &DockSplitter::moved, this, &TMainForm::Splitter2Moved);
+}
+
+void TMainForm::CreateFileDialogs()
+{
+    const FileDialogFilter allFiles{QStringLiteral("Все файлы (*.*)"), QStringLiteral("*.*")};
+    const QList<FileDialogFilter> packedFiles = {
+        {QStringLiteral("Сжатые по Хаффману (*.huf*)"), QStringLiteral("*.huf*")},
+        {QStringLiteral("Сжатые по Шеннону-Фано (*.shf*)"), QStringLiteral("*.shf*")},
+        {QStringLiteral("Сжатые методом LZW (*.lzw)"), QStringLiteral("*.lzw*")},
+        allFiles,
+    };
+    OpenDialog1.title = QStringLiteral("Открыть файл для упаковки");
+    OpenDialog1.filters = {allFiles};
+    OpenDialog1.fileMustExist = true;
+
+    OpenDialog2.title = QStringLiteral("Открыть файл для распаковки");
+    OpenDialog2.filters = packedFiles;
+    OpenDialog2.fileMustExist = true;
+
+    SaveDialog1.title = QStringLiteral("Сохранить упакованный файл");
+    SaveDialog1.filters = packedFiles;
+    SaveDialog1.overwritePrompt = true;
+    SaveDialog1.refuseReadOnly = true;
+
+    SaveDialog2.title = QStringLiteral("Сохранить распакованный файл");
+    SaveDialog2.filters = {allFiles};
+    SaveDialog2.overwritePrompt = true;
+    SaveDialog2.refuseReadOnly = true;
+}
+
+void TMainForm::FormCreate()
+{
+    const QString folder = DefaultDialogFolder();
+    for (FileDialogOptions* dialog : {&OpenDialog1, &OpenDialog2, &SaveDialog1, &SaveDialog2})
+        dialog->folder = folder;
+    // Chosen before the handlers are connected: the LZW options stay hidden, nothing is packed.
+    MethodCB->setCurrentIndex(0);
+    MemoHeightRatio = static_cast<double>(FromMemoHeight()) / PackedMemoHeight();
+    RightPartWidth = kDesignedSize.width() - formLayout_->extent(PanelLeftMiddle);
+
+    const QString version = QStringLiteral(ZQ_VERSION);
+    if (!version.isEmpty())
+        setWindowTitle(kCaption + QStringLiteral(". Версия ") + version);
+    created_ = true;
+}
+
+void TMainForm::FormShow()
+{
+    FromMemo->setFocus();
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Shown by the program, not restored from the task bar: a restore keeps the focus.
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (created_)
+        FormResize();
+}
+
+int TMainForm::FromMemoHeight() const
+{
+    return leftLayout_->extent(PanelLeftUp) - leftUpLayout_->extent(Panel6) - leftUpLayout_->extent(FromStatusBar);
+}
+
+int TMainForm::LeftColumnHeight() const
+{
+    return height() - formLayout_->extent(TopPanel) - formLayout_->extent(PanelBottom);
+}
+
+int TMainForm::PackedMemoHeight() const
+{
+    const int leftDown = LeftColumnHeight() - leftLayout_->extent(PanelLeftUp) - leftLayout_->extent(Splitter1);
+    return leftDown - leftDownLayout_->extent(Panel7) - leftDownLayout_->extent(StatusPanel);
+}
+
+void TMainForm::FormResize()
+{
+    // The memos share the column's free height in the ratio the user left them; the 3 pixels
+    // of Splitter1 are not taken off (so the ratio holds to within those pixels).
+    const double h = LeftColumnHeight() - leftDownLayout_->extent(Panel7) - leftDownLayout_->extent(StatusPanel);
+    const double r = MemoHeightRatio;
+    const double fixed = leftUpLayout_->extent(Panel6) + leftUpLayout_->extent(FromStatusBar);
+    // Halves to even, as the default rounding mode does.
+    leftLayout_->setExtent(PanelLeftUp, static_cast<int>(std::nearbyint((h * r + fixed) / (1 + r))));
+    formLayout_->setExtent(PanelLeftMiddle, width() - RightPartWidth);
+}
+
+void TMainForm::Splitter1Moved()
+{
+    MemoHeightRatio = static_cast<double>(FromMemoHeight()) / PackedMemoHeight();
+}
+
+void TMainForm::Splitter2Moved()
+{
+    RightPartWidth = width() - formLayout_->extent(PanelLeftMiddle);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!watched->isWidgetType())
+        return QWidget::eventFilter(watched, event);
+    auto* widget = static_cast<QWidget*>(watched);
+    // Ctrl+A in either memo, before the memo's own handling (which knows only the Latin A).
+    if (event->type() == QEvent::KeyPress && (widget == FromMemo || widget == PackedMemo)) {
+        if (FromMemoKeyDown(widget, static_cast<QKeyEvent*>(event)))
+            return true;
+    }
+    // A key release travels from the focused control up to the window while nobody accepts
+    // it, and this filter sees every step; only the first (the focused control, or the
+    // window when nothing in it has focus) counts. Releases in other windows (the help
+    // window, a dialog) are theirs, and while one of them is modal the keys are not ours.
+    if (event->type() == QEvent::KeyRelease) {
+        QWidget* const target = focusWidget() != nullptr ? focusWidget() : this;
+        if (widget == target && widget->window() == this && isActiveWindow()
+            && QApplication::activeModalWidget() == nullptr)
+            FormKeyUp(static_cast<QKeyEvent*>(event));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TMainForm::FormKeyUp(QKeyEvent* Key)
+{
+    // A held key repeats its press, not its command: the command runs on the real release.
+    if (Key->isAutoRepeat())
+        return;
+    switch (Key->key()) {
+    case Qt::Key_F1:
+        HelpBtnClick();
+        break;
+    case Qt::Key_F2:
+        OpenBtn1Click();
+        break;
+    case Qt::Key_F3:
+        OpenBtn2Click();
+        break;
+    case Qt::Key_F4:
+        PackBtnClick();
+        break;
+    case Qt::Key_F5:
+        AnalyzeBtnClick();
+        break;
+    default:
+        break;
+    }
+}
+
+bool TMainForm::FromMemoKeyDown(QWidget* Sender, QKeyEvent* Key)
+{
+    if (!(Key->modifiers() & Qt::ControlModifier) || !IsPhysicalKeyA(Key))
+        return false;
+    if (Sender == FromMemo)
+        FromMemo->selectAll();
+    else if (Sender == PackedMemo)
+        PackedMemo->selectAll();
+    else
+        return false;
+    return true;
+}
+
+void TMainForm::FromMemoChange()
+{
+    const auto n = static_cast<std::int64_t>(FromMemoBytes().size());
+    FromStatusBar->setText(PluralCountText(n) + QStringLiteral(" = ") + PluralCountText(8 * n, true));
+}
+
+std::vector<std::uint8_t> TMainForm::FromMemoBytes() const
+{
+    return MemoTextToBytes(FromMemo->memoText());
+}
+
+void TMainForm::MethodCBChange()
+{
+    const bool lzw = MethodCB->currentIndex() == kMethodLZW;
+    VarLengthCB->setVisible(lzw);
+    Sym256CB->setVisible(lzw);
+    // The LZW result uses two of the four labels; the memos keep their ratio.
+    leftDownLayout_->setExtent(StatusPanel, lzw ? 46 : 81);
+    PackBtnClick();
+}
+
+void TMainForm::PackBtnClick()
+{
+    if (busy_)
+        return;
+    RunCommand(this, dialogs_, [this] {
+        const std::vector<std::uint8_t> text = FromMemoBytes();
+        const int method = MethodCB->currentIndex();
+        if (method != kMethodLZW) {
+            BuildCodes(State.Prefix, text, method);
+            ShowCodeList();
+            ShowPackResult(text);
+        } else if (text.empty()) {
+            PackedMemo->clear();
+            CodesLB->clear();
+        } else {
+            ShowLZWResult(text);
+        }
+    });
+}
+
+void TMainForm::ShowCodeList()
+{
+    FillList(CodesLB, CodeListItems(State.Prefix));
+}
+
+void TMainForm::ShowPackResult(std::span<const std::uint8_t> Text)
+{
+    PackedMemo->clear();
+    const PrefixTextPack pack = PackTextByCodes(State.Prefix, Text);
+    PackedMemo->setPlainText(QString::fromLatin1(pack.Packed.data(), static_cast<qsizetype>(pack.Packed.size())));
+    const std::array<std::string, 4> labels = PrefixPackLabels(pack, DecimalSeparator());
+    ResLabel->setText(Utf8(labels[0]));
+    BitsLabel->setText(Utf8(labels[1]));
+    RatioLabel->setText(Utf8(labels[2]));
+    MaxRatioLabel->setText(Utf8(labels[3]));
+    for (QLabel* label : {ResLabel, BitsLabel, RatioLabel, MaxRatioLabel})
+        label->adjustSize();
+    if (!pack.Expected.empty()) {
+        PackedMemo->appendPlainText(QString::fromLatin1(pack.Expected.data(), static_cast<qsizetype>(pack.Expected.size())));
+        throw CoreError(kRestoredTreeMismatchMessage);
+    }
+}
+
+void TMainForm::ShowLZWResult(std::span<const std::uint8_t> Stream)
+{
+    // Everything is computed first: a failure of the encoder leaves every control as it was.
+    const LZWTextPack pack = PackTextByLZW(State.LZW, Stream, VarLengthCB->isChecked(), Sym256CB->isChecked());
+    const std::array<std::string, 2> labels = LZWPackLabels(pack, DecimalSeparator());
+    PackedMemo->setPlainText(QString::fromLatin1(pack.Bits.data(), static_cast<qsizetype>(pack.Bits.size())));
+    ShowDictionary(pack.ListingWidth);
+    ResLabel->setText(Utf8(labels[0]));
+    BitsLabel->setText(Utf8(labels[1]));
+    RatioLabel->clear();
+    MaxRatioLabel->clear();
+    for (QLabel* label : {ResLabel, BitsLabel})
+        label->adjustSize();
+}
+
+void TMainForm::ShowDictionary(std::int32_t Width)
+{
+    FillList(CodesLB, DictionaryItems(State.LZW, Width));
+}
+
+void TMainForm::HelpBtnClick()
+{
+    if (busy_)
+        return;
+    busy_ = true;
+    const auto done = qScopeGuard([this] { busy_ = false; });
+    if (HelpForm == nullptr)
+        HelpForm = new THelpForm(kHuffmanHelpCaption, this);
+    // Closing only hides the window: the next showing finds the text where it was left.
+    HelpForm->exec();
+}
+
+// The file commands come with a later version of the window; until then their keys and
+// buttons do nothing rather than pretend.
+void TMainForm::OpenBtn1Click() {}
+void TMainForm::OpenBtn2Click() {}
+void TMainForm::AnalyzeBtnClick() {}

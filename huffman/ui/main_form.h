@@ -1,0 +1,168 @@
+#pragma once
+// TMainForm: huffman's only working window. The user chooses a method (Huffman,
+// Shannon-Fano or LZW), types a text in FromMemo and packs it; the packed bit string appears
+// in PackedMemo, the code table or the LZW dictionary in CodesLB, and the figures of the
+// result in the labels of StatusPanel. The file commands and the help open from here.
+//
+// The window keeps the coders' tables (State) for the whole run: every pack rebuilds what it
+// uses and leaves it, and the lists and labels show what the last pack left. Every control is
+// a public member whose objectName is its member name. The layout docks panels to the edges
+// of their parents; resizing keeps the right part's width and the ratio of the two memos.
+
+#include "huffman/core/huffman_state.h"
+
+#include "common/ui/user_dialogs.h"
+
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+class DockLayout;
+class DockSplitter;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QShowEvent;
+class QToolButton;
+class TCp1251Memo;
+class THelpForm;
+class TzqHideMemo;
+class TzqURLLabel;
+
+class TMainForm : public QWidget {
+    Q_OBJECT
+public:
+    // dialogs: what the commands talk to the user through (the real dialogs when null).
+    explicit TMainForm(UserDialogs* dialogs = nullptr, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // The designed caption; FormCreate appends ". Версия " and the program's version.
+    static const QString kCaption;
+    // The designed client area and the least the window can be made (the designed frame of
+    // 8 x 27 pixels taken off the least outer size 542 x 318).
+    static constexpr QSize kDesignedSize{615, 473};
+    static constexpr QSize kMinimumSize{534, 291};
+
+    // Controls, nested as in the window: TopPanel above, PanelBottom below, the left column
+    // PanelLeftMiddle, Splitter2, and Panel1 (the code list) filling the rest.
+    QFrame* TopPanel = nullptr;
+    QLabel* Label2 = nullptr;
+    QComboBox* MethodCB = nullptr;
+    QCheckBox* VarLengthCB = nullptr;
+    QCheckBox* Sym256CB = nullptr;
+    QFrame* FilePanel = nullptr;
+    QToolButton* OpenBtn1 = nullptr;
+    QToolButton* OpenBtn2 = nullptr;
+    QToolButton* AnalyzeBtn = nullptr;
+    QFrame* Panel8 = nullptr;
+    QToolButton* HelpBtn = nullptr;
+
+    QFrame* PanelBottom = nullptr;
+    QLabel* Label6x = nullptr;
+    QFrame* Panel9x = nullptr;
+    TzqURLLabel* zqURLLabel2 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+
+    QFrame* PanelLeftMiddle = nullptr;
+    QFrame* PanelLeftUp = nullptr;
+    QLabel* Panel6 = nullptr;  // a panel showing a caption
+    TCp1251Memo* FromMemo = nullptr;
+    QLabel* FromStatusBar = nullptr;
+    DockSplitter* Splitter1 = nullptr;
+    QFrame* PanelLeftDown = nullptr;
+    QFrame* Panel7 = nullptr;
+    QToolButton* PackBtn = nullptr;
+    QLabel* Label1 = nullptr;
+    TzqHideMemo* PackedMemo = nullptr;
+    QFrame* StatusPanel = nullptr;
+    QLabel* ResLabel = nullptr;
+    QLabel* BitsLabel = nullptr;
+    QLabel* RatioLabel = nullptr;
+    QLabel* MaxRatioLabel = nullptr;
+
+    DockSplitter* Splitter2 = nullptr;
+    QFrame* Panel1 = nullptr;
+    QLabel* Panel2 = nullptr;  // a panel showing a caption
+    QListWidget* CodesLB = nullptr;
+
+    // The file dialogs (their folders start at the program's folder, set by FormCreate).
+    FileDialogOptions OpenDialog1;  // a file to compress or to analyse
+    FileDialogOptions OpenDialog2;  // a packed file to decompress
+    FileDialogOptions SaveDialog1;  // another name for the packed file
+    FileDialogOptions SaveDialog2;  // another name for the restored file
+
+    // The help window, shown modally over this window. The program creates it right after
+    // this window; HelpBtnClick creates it if nobody did.
+    THelpForm* HelpForm = nullptr;
+
+    // The coders' tables, kept between commands.
+    HuffmanState State;
+
+    // FromMemo's height ÷ PackedMemo's, kept by resizing; set at creation and by Splitter1.
+    double MemoHeightRatio = 0;
+    // The window's (inner) width less the left column's; set at creation and by Splitter2.
+    int RightPartWidth = 0;
+
+    // Handlers.
+    void FormCreate();
+    void FormShow();
+    // F1..F5 on their release, whatever control has the focus; the key still reaches it.
+    void FormKeyUp(QKeyEvent* Key);
+    void FormResize();
+    void MethodCBChange();
+    void PackBtnClick();
+    void FromMemoChange();
+    // Ctrl+A (the A key whatever the layout, other modifiers allowed) selects all of a memo.
+    // Returns whether it did.
+    bool FromMemoKeyDown(QWidget* Sender, QKeyEvent* Key);
+    void HelpBtnClick();
+    void Splitter1Moved();
+    void Splitter2Moved();
+    // The file commands come with a later version: for now they do nothing.
+    void OpenBtn1Click();
+    void OpenBtn2Click();
+    void AnalyzeBtnClick();
+
+    // What a pack shows.
+    void ShowCodeList();
+    // Codes Text by the code table into PackedMemo, writes the four labels and checks the
+    // restored tree (throws CoreError after showing both codings when they differ).
+    void ShowPackResult(std::span<const std::uint8_t> Text);
+    void ShowLZWResult(std::span<const std::uint8_t> Stream);
+    void ShowDictionary(std::int32_t Width);
+
+    // The text of FromMemo as the coders see it: Windows-1251, line breaks CR LF.
+    std::vector<std::uint8_t> FromMemoBytes() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void CreateControls();
+    void CreateFileDialogs();
+    void ConnectHandlers();
+    // Heights of the left column and of the two memos as the docking gives them (also
+    // before Qt has placed the panels).
+    int LeftColumnHeight() const;
+    int FromMemoHeight() const;
+    int PackedMemoHeight() const;
+
+    std::unique_ptr<UserDialogs> ownDialogs_;
+    UserDialogs& dialogs_;
+    DockLayout* formLayout_ = nullptr;
+    DockLayout* leftLayout_ = nullptr;  // PanelLeftMiddle's
+    DockLayout* leftUpLayout_ = nullptr;
+    DockLayout* leftDownLayout_ = nullptr;
+    bool created_ = false;
+    // True while a command that waits for the user (the help window) runs: every other
+    // command is refused meanwhile, so none starts inside another.
+    bool busy_ = false;
+};

@@ -1,0 +1,261 @@
+// Building the controls of TMainForm: the panels dock to the edges of their parents as in the
+// designed window, the designed sizes are the initial sizes, and the controls inside a panel
+// sit at their designed places.
+#include "main_form.h"
+
+#include "common/ui/cp1251_memo.h"
+#include "common/ui/dock_layout.h"
+#include "common/ui/svg_icon.h"
+#include "common/ui/zq_hide_memo.h"
+#include "common/ui/zq_url_label.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QTextDocument>
+#include <QTextOption>
+#include <QToolButton>
+
+namespace {
+
+enum class Bevel { None, Raised, Lowered, Flat };
+
+QFrame* MakePanel(QWidget* parent, const char* name, Bevel bevel = Bevel::None)
+{
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QLatin1String(name));
+    switch (bevel) {
+    case Bevel::None:
+        panel->setFrameStyle(QFrame::NoFrame);
+        break;
+    case Bevel::Raised:
+        panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        break;
+    case Bevel::Lowered:
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        break;
+    case Bevel::Flat:
+        panel->setFrameStyle(QFrame::Box | QFrame::Plain);
+        break;
+    }
+    return panel;
+}
+
+// A panel that shows a caption at its left, vertically centred.
+QLabel* MakeCaptionPanel(QWidget* parent, const char* name, const QString& caption, Bevel bevel)
+{
+    auto* panel = new QLabel(caption, parent);
+    panel->setObjectName(QLatin1String(name));
+    panel->setTextFormat(Qt::PlainText);
+    panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    panel->setFrameStyle(bevel == Bevel::Flat ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
+    panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    return panel;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QPoint at)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->move(at);
+    label->adjustSize();
+    return label;
+}
+
+QToolButton* MakeSpeedButton(QWidget* parent, const char* name, const QRect& geometry, const char* picture,
+                             const QString& hint, bool flat)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(geometry);
+    button->setIcon(SvgIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(picture))));
+    button->setIconSize(QSize(20, 20));
+    button->setToolTip(hint);
+    button->setAutoRaise(flat);
+    // Speed buttons never take the keyboard focus away from the text.
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QToolButton* MakeFileButton(QWidget* parent, const char* name, int x, const QString& caption,
+                            const char* picture, const QString& hint)
+{
+    QToolButton* button = MakeSpeedButton(parent, name, QRect(x, 3, 168, 27), picture, hint, false);
+    button->setText(caption);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    return button;
+}
+
+QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& caption, const QRect& geometry)
+{
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(geometry);
+    box->hide();
+    return box;
+}
+
+// Shows the control bytes of dictionary entries (a line break, a tab) as their pictures
+// (␍, ␊, ␉) instead of breaking the item's line; the item's text keeps the bytes themselves.
+class ControlPicturesDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale& locale) const override
+    {
+        QString text = QStyledItemDelegate::displayText(value, locale);
+        for (QChar& c : text) {
+            if (c.unicode() < 0x20)
+                c = QChar(0x2400 + c.unicode());
+            else if (c.unicode() == 0x7F)
+                c = QChar(0x2421);
+        }
+        return text;
+    }
+};
+
+QFont CodeFont()
+{
+    // Courier New where it is installed; otherwise the system's fixed-pitch font.
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPixelSize(16);
+    return font;
+}
+
+} // namespace
+
+void TMainForm::CreateControls()
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(kCaption);
+    setWindowIcon(SvgIcon(QStringLiteral(":/icons/huffman.svg")));
+    resize(kDesignedSize);
+    setMinimumSize(kMinimumSize);
+    formLayout_ = new DockLayout(this);
+
+    // The top: the method, its LZW options, the file commands and the help.
+    TopPanel = MakePanel(this, "TopPanel");
+    formLayout_->addDocked(TopPanel, DockLayout::Top, 63);
+    auto* topLayout = new DockLayout(TopPanel);
+    Label2 = MakeLabel(TopPanel, "Label2", QStringLiteral("Метод сжатия"), QPoint(4, 7));
+    MethodCB = new QComboBox(TopPanel);
+    MethodCB->setObjectName(QStringLiteral("MethodCB"));
+    MethodCB->setGeometry(103, 3, 139, 24);
+    MethodCB->addItems({QStringLiteral("Хаффмана"), QStringLiteral("Шеннона-Фано"), QStringLiteral("LZW")});
+    VarLengthCB = MakeCheckBox(TopPanel, "VarLengthCB", QStringLiteral("С переменной длиной кода"),
+                               QRect(261, 7, 229, 17));
+    Sym256CB = MakeCheckBox(TopPanel, "Sym256CB", QStringLiteral("256 символов"), QRect(469, 7, 112, 17));
+    // The first box is wider than its caption: the second one, placed over its empty end, must
+    // get the clicks there.
+    VarLengthCB->setFixedWidth(std::min(229, VarLengthCB->sizeHint().width()));
+    FilePanel = MakePanel(TopPanel, "FilePanel");
+    topLayout->addDocked(FilePanel, DockLayout::Bottom, 32);
+    OpenBtn1 = MakeFileButton(FilePanel, "OpenBtn1", 7, QStringLiteral("  Сжать файл   "), "pack_file",
+                              QStringLiteral("Открыть файл для упаковки (F2)"));
+    OpenBtn2 = MakeFileButton(FilePanel, "OpenBtn2", 183, QStringLiteral("Распаковать файл"), "unpack_file",
+                              QStringLiteral("Открыть файл для распаковки (F3)"));
+    AnalyzeBtn = MakeFileButton(FilePanel, "AnalyzeBtn", 360, QStringLiteral("  Анализ файла  "), "analyze_file",
+                                QStringLiteral("Открыть файл для анализа (F5)"));
+    Panel8 = MakePanel(TopPanel, "Panel8");
+    topLayout->addDocked(Panel8, DockLayout::Right, 36);
+    HelpBtn = MakeSpeedButton(Panel8, "HelpBtn", QRect(4, 2, 25, 25), "help", QStringLiteral("Справка"), true);
+
+    // The footer: the credit line, the progress of file work, the link.
+    PanelBottom = MakePanel(this, "PanelBottom");
+    formLayout_->addDocked(PanelBottom, DockLayout::Bottom, 28);
+    auto* bottomLayout = new DockLayout(PanelBottom);
+    Label6x = MakeLabel(PanelBottom, "Label6x", QStringLiteral("Учебная программа по информатике"), QPoint(8, 6));
+    QPalette black = Label6x->palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    Label6x->setPalette(black);
+    Panel9x = MakePanel(PanelBottom, "Panel9x");
+    bottomLayout->addDocked(Panel9x, DockLayout::Right, 160);
+    zqURLLabel2 = new TzqURLLabel(QStringLiteral("www.example.org/zqpack"), Panel9x);
+    zqURLLabel2->setObjectName(QStringLiteral("zqURLLabel2"));
+    zqURLLabel2->setProtocol(ipWWW);
+    zqURLLabel2->setToolTip(QStringLiteral("Сайт автора"));
+    zqURLLabel2->move(5, 4);
+    zqURLLabel2->adjustSize();
+    ProgressBar1 = new QProgressBar(PanelBottom);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setGeometry(212, 7, 236, 16);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->hide();
+
+    // The left column: the text above, the packed bit string and the figures below.
+    PanelLeftMiddle = MakePanel(this, "PanelLeftMiddle");
+    formLayout_->addDocked(PanelLeftMiddle, DockLayout::Left, 460);
+    leftLayout_ = new DockLayout(PanelLeftMiddle);
+
+    PanelLeftUp = MakePanel(PanelLeftMiddle, "PanelLeftUp");
+    leftLayout_->addDocked(PanelLeftUp, DockLayout::Top, 160);
+    leftUpLayout_ = new DockLayout(PanelLeftUp);
+    Panel6 = MakeCaptionPanel(PanelLeftUp, "Panel6", QStringLiteral("   Текст для кодирования:"), Bevel::None);
+    leftUpLayout_->addDocked(Panel6, DockLayout::Top, 25);
+    FromStatusBar = new QLabel(PanelLeftUp);
+    FromStatusBar->setObjectName(QStringLiteral("FromStatusBar"));
+    FromStatusBar->setTextFormat(Qt::PlainText);
+    FromStatusBar->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    FromStatusBar->setIndent(3);
+    leftUpLayout_->addDocked(FromStatusBar, DockLayout::Bottom, 19);
+    FromMemo = new TCp1251Memo(PanelLeftUp);
+    FromMemo->setObjectName(QStringLiteral("FromMemo"));
+    FromMemo->setFont(CodeFont());
+    FromMemo->setTabChangesFocus(true);
+    FromMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    leftUpLayout_->addDocked(FromMemo, DockLayout::Client);
+
+    Splitter1 = new DockSplitter(leftLayout_, PanelLeftUp, PanelLeftMiddle);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    leftLayout_->addDocked(Splitter1, DockLayout::Top, 3);
+
+    PanelLeftDown = MakePanel(PanelLeftMiddle, "PanelLeftDown");
+    leftLayout_->addDocked(PanelLeftDown, DockLayout::Client);
+    leftDownLayout_ = new DockLayout(PanelLeftDown);
+    Panel7 = MakePanel(PanelLeftDown, "Panel7");
+    leftDownLayout_->addDocked(Panel7, DockLayout::Top, 36);
+    PackBtn = MakeSpeedButton(Panel7, "PackBtn", QRect(5, 5, 26, 26), "pack_text",
+                              QStringLiteral("Упаковать текст (F4)"), true);
+    Label1 = MakeLabel(Panel7, "Label1", QStringLiteral("Упакованный текст в виде строки битов:"), QPoint(39, 10));
+    StatusPanel = MakePanel(PanelLeftDown, "StatusPanel", Bevel::Lowered);
+    leftDownLayout_->addDocked(StatusPanel, DockLayout::Bottom, 81);
+    ResLabel = MakeLabel(StatusPanel, "ResLabel", QString(), QPoint(5, 5));
+    BitsLabel = MakeLabel(StatusPanel, "BitsLabel", QString(), QPoint(5, 23));
+    RatioLabel = MakeLabel(StatusPanel, "RatioLabel", QString(), QPoint(5, 41));
+    MaxRatioLabel = MakeLabel(StatusPanel, "MaxRatioLabel", QString(), QPoint(5, 59));
+    PackedMemo = new TzqHideMemo(PanelLeftDown);
+    PackedMemo->setObjectName(QStringLiteral("PackedMemo"));
+    PackedMemo->setFont(CodeFont());
+    PackedMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    leftDownLayout_->addDocked(PackedMemo, DockLayout::Client);
+
+    Splitter2 = new DockSplitter(formLayout_, PanelLeftMiddle, this);
+    Splitter2->setObjectName(QStringLiteral("Splitter2"));
+    formLayout_->addDocked(Splitter2, DockLayout::Left, 10);
+
+    // The right part: the code table or the LZW dictionary.
+    Panel1 = MakePanel(this, "Panel1");
+    formLayout_->addDocked(Panel1, DockLayout::Client);
+    auto* rightLayout = new DockLayout(Panel1);
+    Panel2 = MakeCaptionPanel(Panel1, "Panel2", QStringLiteral("   Коды символов"), Bevel::Flat);
+    rightLayout->addDocked(Panel2, DockLayout::Top, 25);
+    CodesLB = new QListWidget(Panel1);
+    CodesLB->setObjectName(QStringLiteral("CodesLB"));
+    CodesLB->setFont(CodeFont());
+    CodesLB->setUniformItemSizes(true);
+    CodesLB->setItemDelegate(new ControlPicturesDelegate(CodesLB));
+    rightLayout->addDocked(CodesLB, DockLayout::Client);
+
+    if (const QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - rect().center());
+    }
+}
