@@ -1,0 +1,515 @@
+// huffman's main window driven offscreen: controls are found by objectName, text is typed and
+// buttons are clicked with QTest, and dialogs are answered by ScriptedDialogs.
+#include "huffman/ui/main_form.h"
+
+#include "common/text/cp1251.h"
+#include "common/ui/cp1251_memo.h"
+#include "common/ui/dock_layout.h"
+#include "common/ui/help_form.h"
+#include "common/ui/scripted_dialogs.h"
+#include "common/ui/zq_hide_memo.h"
+#include "common/ui/zq_hide_rich_edit.h"
+#include "tests/support/on_next_modal.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class HuffmanFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedLocale_ = QLocale();
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        form_ = std::make_unique<TMainForm>(&dialogs_);
+        form_->show();
+        QApplication::setActiveWindow(form_.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    }
+
+    void TearDown() override
+    {
+        EXPECT_TRUE(dialogs_.calls().empty()) << "no command of the window talks to the user here";
+        form_.reset();
+        QLocale::setDefault(savedLocale_);
+    }
+
+    template <typename T>
+    T* control(const char* name)
+    {
+        T* found = form_->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    TCp1251Memo* fromMemo() { return control<TCp1251Memo>("FromMemo"); }
+    TzqHideMemo* packedMemo() { return control<TzqHideMemo>("PackedMemo"); }
+    QListWidget* codes() { return control<QListWidget>("CodesLB"); }
+    QComboBox* method() { return control<QComboBox>("MethodCB"); }
+    QString status() { return control<QLabel>("FromStatusBar")->text(); }
+    QStringList labels()
+    {
+        QStringList texts;
+        for (const char* name : {"ResLabel", "BitsLabel", "RatioLabel", "MaxRatioLabel"})
+            texts << control<QLabel>(name)->text();
+        return texts;
+    }
+    QStringList items()
+    {
+        QStringList texts;
+        for (int i = 0; i < codes()->count(); ++i)
+            texts << codes()->item(i)->text();
+        return texts;
+    }
+
+    // Types text into FromMemo key by key; "\n" is the Return key.
+    void type(const QString& text)
+    {
+        for (const QChar ch : text) {
+            if (ch == QLatin1Char('\n'))
+                QTest::keyClick(fromMemo(), Qt::Key_Return);
+            else
+                QTest::sendKeyEvent(QTest::Click, fromMemo(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+    }
+
+    void setOptions(int methodIndex, bool varLength, bool sym256)
+    {
+        control<QCheckBox>("VarLengthCB")->setChecked(varLength);
+        control<QCheckBox>("Sym256CB")->setChecked(sym256);
+        method()->setCurrentIndex(methodIndex);
+    }
+
+    void focus(QWidget* widget)
+    {
+        // A closed modal window (the help) may leave no window active offscreen.
+        QApplication::setActiveWindow(form_.get());
+        widget->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), widget);
+    }
+
+    QLocale savedLocale_;
+    ScriptedDialogs dialogs_;
+    std::unique_ptr<TMainForm> form_;
+};
+
+TEST_F(HuffmanFormTest, StartsAsDesigned)
+{
+    EXPECT_EQ(form_->windowTitle(),
+              QStringLiteral("Сжатие данных по методам Хаффмана, Шеннона-Фано и LZW. Версия " ZQ_TEST_VERSION));
+    EXPECT_EQ(form_->size(), QSize(615, 473));
+    EXPECT_EQ(method()->currentIndex(), 0);
+    EXPECT_EQ(method()->count(), 3);
+    EXPECT_EQ(method()->itemText(1), QStringLiteral("Шеннона-Фано"));
+    EXPECT_FALSE(control<QCheckBox>("VarLengthCB")->isVisible());
+    EXPECT_FALSE(control<QCheckBox>("Sym256CB")->isVisible());
+    EXPECT_FALSE(control<QProgressBar>("ProgressBar1")->isVisible());
+    EXPECT_EQ(control<QFrame>("StatusPanel")->height(), 81);
+    EXPECT_EQ(QApplication::focusWidget(), fromMemo());
+    EXPECT_TRUE(status().isEmpty()) << "blank until the first change";
+    EXPECT_EQ(labels(), QStringList({"", "", "", ""}));
+    EXPECT_EQ(codes()->count(), 0);
+    // The designed proportions: the right part 155 wide (the 10 of Splitter2 and the 145 of
+    // the list), the memos 116 and 102 high.
+    EXPECT_EQ(form_->RightPartWidth, 155);
+    EXPECT_DOUBLE_EQ(form_->MemoHeightRatio, 116.0 / 102.0);
+    EXPECT_EQ(control<QFrame>("Panel1")->width(), 145);
+    EXPECT_EQ(control<QFrame>("PanelLeftMiddle")->width(), 460);
+    EXPECT_EQ(form_->minimumSize(), QSize(534, 291));
+}
+
+TEST_F(HuffmanFormTest, ControlsNestAsDesigned)
+{
+    struct Row {
+        const char* name;
+        const char* parent;
+    };
+    const Row rows[] = {
+        {"TopPanel", "MainForm"}, {"Label2", "TopPanel"}, {"MethodCB", "TopPanel"},
+        {"VarLengthCB", "TopPanel"}, {"Sym256CB", "TopPanel"}, {"FilePanel", "TopPanel"},
+        {"OpenBtn1", "FilePanel"}, {"OpenBtn2", "FilePanel"}, {"AnalyzeBtn", "FilePanel"},
+        {"Panel8", "TopPanel"}, {"HelpBtn", "Panel8"}, {"PanelBottom", "MainForm"},
+        {"Label6x", "PanelBottom"}, {"Panel9x", "PanelBottom"}, {"zqURLLabel2", "Panel9x"},
+        {"ProgressBar1", "PanelBottom"}, {"PanelLeftMiddle", "MainForm"}, {"PanelLeftUp", "PanelLeftMiddle"},
+        {"Panel6", "PanelLeftUp"}, {"FromMemo", "PanelLeftUp"}, {"FromStatusBar", "PanelLeftUp"},
+        {"Splitter1", "PanelLeftMiddle"}, {"PanelLeftDown", "PanelLeftMiddle"}, {"Panel7", "PanelLeftDown"},
+        {"PackBtn", "Panel7"}, {"Label1", "Panel7"}, {"PackedMemo", "PanelLeftDown"},
+        {"StatusPanel", "PanelLeftDown"}, {"ResLabel", "StatusPanel"}, {"BitsLabel", "StatusPanel"},
+        {"RatioLabel", "StatusPanel"}, {"MaxRatioLabel", "StatusPanel"}, {"Splitter2", "MainForm"},
+        {"Panel1", "MainForm"}, {"Panel2", "Panel1"}, {"CodesLB", "Panel1"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QWidget* widget = control<QWidget>(row.name);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->parentWidget()->objectName(), QLatin1String(row.parent));
+    }
+    struct Hint {
+        const char* button;
+        const char* hint;
+    };
+    const Hint hints[] = {
+        {"OpenBtn1", "Открыть файл для упаковки (F2)"}, {"OpenBtn2", "Открыть файл для распаковки (F3)"},
+        {"AnalyzeBtn", "Открыть файл для анализа (F5)"}, {"HelpBtn", "Справка"},
+        {"PackBtn", "Упаковать текст (F4)"},
+    };
+    for (const Hint& h : hints) {
+        EXPECT_EQ(control<QToolButton>(h.button)->toolTip(), QString::fromUtf8(h.hint));
+        EXPECT_FALSE(control<QToolButton>(h.button)->icon().isNull()) << h.button;
+    }
+    EXPECT_EQ(control<QToolButton>("OpenBtn1")->geometry(), QRect(7, 3, 168, 27));
+    EXPECT_EQ(control<QToolButton>("AnalyzeBtn")->geometry(), QRect(360, 3, 168, 27));
+    EXPECT_EQ(control<QWidget>("zqURLLabel2")->toolTip(), QStringLiteral("Сайт автора"));
+}
+
+struct PackCase {
+    const char* what;
+    int method;
+    bool varLength;
+    bool sym256;
+    QString text;
+    QStringList items;  // all items, or the first ones when listed is set
+    int listed;         // the number of items when only the first are given; 0: items is all
+    QString packed;
+    QStringList labels;
+};
+
+TEST_F(HuffmanFormTest, PackingShowsCodesBitsAndFigures)
+{
+    const QStringList abracadabra = {
+        "23 бита (основная часть) + 49 битов (дерево кодов)",
+        "Средняя длина кода 2,09 бит, теоретический предел: 2,04 бит",
+        "Коэффициент сжатия 3,83, с учетом дерева кодов: 1,22",
+        "Предельный коэффициент сжатия: 3,92",
+    };
+    const QStringList abracadabraLZW = {" 000 A", " 001 B", " 010 R", " 011 C", " 100 D", " 101 AB", " 110 BR",
+                                        " 111 RA", " 1000 AC", " 1001 CA", " 1010 AD", " 1011 DA", " 1100 ABR"};
+    QStringList oneWidth;
+    for (const QString& item : abracadabraLZW) {
+        const QStringList parts = item.trimmed().split(' ');
+        oneWidth << QStringLiteral(" %1 %2").arg(parts[0], 4, QLatin1Char('0')).arg(parts[1]);
+    }
+    const PackCase cases[] = {
+        {"abracadabra by Huffman", 0, false, false, "abracadabra",
+         {"a  97 1", "b  98 01", "c  99 0010", "d 100 0011", "r 114 000"}, 0,
+         "1.01.000.1.0010.1.0011.1.01.000.1", abracadabra},
+        {"abracadabra by Shannon-Fano", 1, false, false, "abracadabra",
+         {"a  97 0", "b  98 10", "c  99 1110", "d 100 1111", "r 114 110"}, 0,
+         "0.10.110.0.1110.0.1111.0.10.110.0", abracadabra},
+        {"aaaa", 0, false, false, "aaaa", {"a  97 0"}, 0, "0.0.0.0",
+         {"4 бита (основная часть) + 9 битов (дерево кодов)",
+          "Средняя длина кода 1,00 бит, теоретический предел: 0,00 бит",
+          "Коэффициент сжатия 8,00, с учетом дерева кодов: 2,46", "Предельный коэффициент сжатия: -"}},
+        {"two lines: CR and LF are listed as dots", 0, false, false, "a\nb",
+         {".  10 10", ".  13 11", "a  97 00", "b  98 01"}, 0, "00.11.10.01",
+         {"8 битов (основная часть) + 39 битов (дерево кодов)",
+          "Средняя длина кода 2,00 бит, теоретический предел: 2,00 бит",
+          "Коэффициент сжатия 4,00, с учетом дерева кодов: 0,68", "Предельный коэффициент сжатия: 4,00"}},
+        {"a Cyrillic letter is listed as itself with its byte", 1, false, false, "ааa",
+         {"a  97 1", "а 224 0"}, 0, "0.0.1",
+         {"3 бита (основная часть) + 19 битов (дерево кодов)",
+          "Средняя длина кода 1,00 бит, теоретический предел: 0,92 бит",
+          "Коэффициент сжатия 8,00, с учетом дерева кодов: 1,09", "Предельный коэффициент сжатия: 8,71"}},
+        {"ABRACADABRA, growing codes", 2, true, false, "ABRACADABRA", abracadabraLZW, 0,
+         "000.001.010.000.0011.0000.0100.0101.0111",
+         {"32 бита (основная часть) + 40 битов (таблица символов)",
+          "Коэффициент сжатия 2,75, с учетом таблицы символов 1,22", "", ""}},
+        {"ABRACADABRA, one width", 2, false, false, "ABRACADABRA", oneWidth, 0,
+         "0000.0001.0010.0000.0011.0000.0100.0101.0111",
+         {"36 битов (основная часть) + 40 битов (таблица символов)",
+          "Коэффициент сжатия 2,44, с учетом таблицы символов 1,16", "", ""}},
+        {"ABRACADABRA, 256 symbols", 2, true, true, "ABRACADABRA",
+         {" 000000000 " + QString(Cp1251ToChar(0)), " 000000001 " + QString(Cp1251ToChar(1))}, 264,
+         "001000001.001000010.001010010.001000001.001000011.001000001.001000100.100000000.100000010",
+         {"81 бит", "Коэффициент сжатия 1,09", "", ""}},
+        {"abababab: the listing's digits grow from the alphabet's size", 2, true, false, "abababab",
+         {"   0 a", "   1 b", "  10 ab", "  11 ba", " 100 aba", " 101 abab"}, 0, "00.01.10.100.001",
+         {"12 битов (основная часть) + 16 битов (таблица символов)",
+          "Коэффициент сжатия 5,33, с учетом таблицы символов 2,29", "", ""}},
+    };
+    for (const PackCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A Huffman pack first, so that the LZW rows show the two lower labels emptied.
+        fromMemo()->loadText(QStringLiteral("xyz"));
+        setOptions(0, false, false);
+        QTest::keyClick(fromMemo(), Qt::Key_F4);
+        ASSERT_FALSE(labels()[3].isEmpty());
+
+        fromMemo()->loadText(c.text);
+        setOptions(c.method, c.varLength, c.sym256);
+        QTest::mouseClick(control<QToolButton>("PackBtn"), Qt::LeftButton);
+        if (c.listed == 0) {
+            EXPECT_EQ(items(), c.items);
+        } else {
+            EXPECT_EQ(items().mid(0, static_cast<int>(c.items.size())), c.items);
+            EXPECT_EQ(codes()->count(), c.listed);
+        }
+        EXPECT_EQ(packedMemo()->toPlainText(), c.packed);
+        EXPECT_EQ(labels(), c.labels);
+    }
+}
+
+TEST_F(HuffmanFormTest, AnEmptyTextByEachMethod)
+{
+    fromMemo()->loadText(QStringLiteral("abracadabra"));
+    QTest::keyClick(fromMemo(), Qt::Key_F4);
+    const QStringList shown = labels();
+    fromMemo()->clear();
+
+    // Huffman and Shannon-Fano: no codes, an empty bit string, the labels emptied.
+    for (const int m : {1, 0}) {
+        method()->setCurrentIndex(m);
+        EXPECT_EQ(codes()->count(), 0);
+        EXPECT_EQ(packedMemo()->toPlainText(), QString());
+        EXPECT_EQ(labels(), QStringList({"", "", "", ""}));
+    }
+    // LZW empties the bit string and the list but leaves the labels as they were.
+    fromMemo()->loadText(QStringLiteral("abracadabra"));
+    QTest::keyClick(fromMemo(), Qt::Key_F4);
+    fromMemo()->clear();
+    method()->setCurrentIndex(2);
+    EXPECT_EQ(codes()->count(), 0);
+    EXPECT_EQ(packedMemo()->toPlainText(), QString());
+    EXPECT_EQ(labels(), shown);
+}
+
+TEST_F(HuffmanFormTest, ATextOfAllByteValuesHasNoSymbolTableByLZW)
+{
+    // Every byte value; CR and LF come as the memo's line break.
+    QString text;
+    for (int b = 0; b < 256; ++b)
+        if (b != '\r' && b != '\n')
+            text += Cp1251ToChar(static_cast<std::uint8_t>(b));
+    text += QLatin1Char('\n');
+    fromMemo()->loadText(text);
+    setOptions(2, true, false);
+    EXPECT_EQ(labels(), QStringList({"2304 бита", "Коэффициент сжатия 0,89", "", ""}));
+    ASSERT_EQ(codes()->count(), 256 + 255);
+    // Growing digits start from the width of the 256 symbols, one fewer than the codes have.
+    EXPECT_EQ(codes()->item(0)->text(), QStringLiteral(" 00000000 ") + QChar(0));
+    EXPECT_EQ(codes()->item(256)->text().left(11), QStringLiteral(" 100000000 "));
+    // Huffman lists each byte value once, in ascending order, control bytes as dots.
+    method()->setCurrentIndex(0);
+    ASSERT_EQ(codes()->count(), 256);
+    EXPECT_TRUE(codes()->item(0)->text().startsWith(QStringLiteral(".   0 ")));
+    EXPECT_TRUE(codes()->item(255)->text().startsWith(QStringLiteral("я 255 ")));
+}
+
+TEST_F(HuffmanFormTest, TheStatusLineCountsBytesAndBits)
+{
+    struct Row {
+        QString text;
+        QString line;
+    };
+    const Row rows[] = {
+        {"a", "1 байт = 8 битов"},
+        {"abracadabra", "11 байтов = 88 битов"},
+        {"абракадабра абракадабра", "23 байта = 184 бита"},
+        {"a\nb", "4 байта = 32 бита"},
+        {"aaaaaaaaaaaaaaaaaaaa\n", "22 байта = 176 битов"},
+        {"", "0 байтов = 0 битов"},
+    };
+    for (const Row& row : rows) {
+        fromMemo()->clear();
+        type(row.text);
+        EXPECT_EQ(status(), row.line) << row.text.toStdString();
+    }
+    // A character outside the code page becomes "?" as it is typed, one byte.
+    fromMemo()->clear();
+    type(QStringLiteral("€✓"));
+    EXPECT_EQ(fromMemo()->memoText(), QStringLiteral("€?"));
+    EXPECT_EQ(status(), QStringLiteral("2 байта = 16 битов"));
+}
+
+TEST_F(HuffmanFormTest, TheMethodSwitchShowsTheOptionsAndPacksAgain)
+{
+    auto* varLength = control<QCheckBox>("VarLengthCB");
+    auto* sym256 = control<QCheckBox>("Sym256CB");
+    auto* statusPanel = control<QFrame>("StatusPanel");
+    fromMemo()->loadText(QStringLiteral("ABRACADABRA"));
+    const int packedHeight = packedMemo()->height();
+
+    method()->setCurrentIndex(2);
+    EXPECT_TRUE(varLength->isVisible());
+    EXPECT_TRUE(sym256->isVisible());
+    EXPECT_EQ(varLength->text(), QStringLiteral("С переменной длиной кода"));
+    EXPECT_EQ(sym256->text(), QStringLiteral("256 символов"));
+    EXPECT_EQ(statusPanel->height(), 46);
+    EXPECT_EQ(packedMemo()->height(), packedHeight + 35) << "the bit string takes the room";
+    EXPECT_EQ(packedMemo()->toPlainText(), QStringLiteral("0000.0001.0010.0000.0011.0000.0100.0101.0111"));
+
+    QTest::mouseClick(varLength, Qt::LeftButton);
+    EXPECT_EQ(packedMemo()->toPlainText(), QStringLiteral("000.001.010.000.0011.0000.0100.0101.0111"));
+    QTest::mouseClick(sym256, Qt::LeftButton);
+    EXPECT_EQ(codes()->count(), 264);
+
+    method()->setCurrentIndex(1);
+    EXPECT_FALSE(varLength->isVisible());
+    EXPECT_FALSE(sym256->isVisible());
+    EXPECT_EQ(statusPanel->height(), 81);
+    EXPECT_EQ(packedMemo()->height(), packedHeight);
+    EXPECT_EQ(codes()->count(), 5);
+    EXPECT_EQ(packedMemo()->toPlainText(), QStringLiteral("0.10.110.0.1110.0.1111.0.10.110.0"));
+    EXPECT_DOUBLE_EQ(form_->MemoHeightRatio, 116.0 / 102.0) << "the switch keeps the memo ratio";
+}
+
+TEST_F(HuffmanFormTest, FunctionKeysWorkWhateverHasTheFocus)
+{
+    fromMemo()->loadText(QStringLiteral("abracadabra"));
+    QWidget* const holders[] = {fromMemo(), packedMemo(), method(), control<QCheckBox>("VarLengthCB")};
+    method()->setCurrentIndex(2);  // the check boxes show
+    for (QWidget* holder : holders) {
+        SCOPED_TRACE(holder->objectName().toStdString());
+        packedMemo()->clear();
+        focus(holder);
+        QTest::keyClick(holder, Qt::Key_F4);
+        EXPECT_EQ(packedMemo()->toPlainText(), QStringLiteral("0000.0001.0010.0000.0011.0000.0100.0101.0111"))
+            << "F4 packed";
+
+        // F1 shows the help window modally; its closing returns to the main window.
+        bool helpShown = false;
+        OnNextModal(form_.get(), [&](QWidget* modal) {
+            helpShown = modal == form_->HelpForm;
+            static_cast<QDialog*>(modal)->reject();
+        });
+        QTest::keyClick(holder, Qt::Key_F1);
+        EXPECT_TRUE(helpShown);
+
+        // The file commands come later: their keys do nothing, and say nothing.
+        for (const Qt::Key key : {Qt::Key_F2, Qt::Key_F3, Qt::Key_F5})
+            QTest::keyClick(holder, key);
+        EXPECT_TRUE(dialogs_.calls().empty());
+    }
+}
+
+TEST_F(HuffmanFormTest, CtrlASelectsAllOfEitherMemoWhateverTheLayout)
+{
+    fromMemo()->loadText(QStringLiteral("abracadabra\nabracadabra"));
+    QTest::keyClick(fromMemo(), Qt::Key_F4);
+    struct Press {
+        const char* what;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+    };
+    const Press presses[] = {
+        {"Latin A", Qt::Key_A, Qt::ControlModifier, "a"},
+        {"Cyrillic Ф on the same key", 0x0424, Qt::ControlModifier, "ф"},
+        {"with Shift held too", Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier, "A"},
+    };
+    for (const Press& p : presses) {
+        SCOPED_TRACE(p.what);
+        fromMemo()->moveCursor(QTextCursor::Start);
+        focus(fromMemo());
+        QKeyEvent press(QEvent::KeyPress, p.key, p.modifiers, p.text);
+        QApplication::sendEvent(fromMemo(), &press);
+        EXPECT_EQ(fromMemo()->textCursor().selectedText().size(), 23);
+        EXPECT_EQ(fromMemo()->memoText(), QStringLiteral("abracadabra\nabracadabra")) << "nothing typed";
+
+        packedMemo()->clear();
+        QTest::keyClick(fromMemo(), Qt::Key_F4);
+        focus(packedMemo());
+        QApplication::sendEvent(packedMemo(), &press);
+        EXPECT_EQ(packedMemo()->textCursor().selectedText(), packedMemo()->toPlainText());
+    }
+}
+
+// Drags a splitter by delta pixels along its axis.
+void Drag(QWidget* splitter, QPoint delta)
+{
+    const QPoint from = splitter->rect().center();
+    QTest::mousePress(splitter, Qt::LeftButton, {}, from);
+    // One move: the splitter follows the pointer, and a later position would be taken
+    // relative to where it then stands.
+    QTest::mouseMove(splitter, from + delta);
+    QTest::mouseRelease(splitter, Qt::LeftButton, {}, from);
+}
+
+TEST_F(HuffmanFormTest, ResizingKeepsTheRightWidthAndTheMemoRatio)
+{
+    auto* leftMiddle = control<QFrame>("PanelLeftMiddle");
+    auto* leftUp = control<QFrame>("PanelLeftUp");
+    auto* list = control<QFrame>("Panel1");
+    // The memos share the column's free height in the kept ratio, rounded halves to even.
+    auto expectedUp = [&] {
+        const double h = leftMiddle->height() - 36 - control<QFrame>("StatusPanel")->height();
+        const double r = form_->MemoHeightRatio;
+        return static_cast<int>(std::nearbyint((h * r + 25 + 19) / (1 + r)));
+    };
+
+    for (const QSize size : {QSize(900, 700), QSize(615, 473), QSize(534, 291), QSize(1200, 500)}) {
+        form_->resize(size);
+        EXPECT_EQ(leftMiddle->width(), size.width() - 155) << size.width();
+        EXPECT_EQ(list->width(), 145) << "only the left column widens";
+        EXPECT_EQ(leftUp->height(), expectedUp()) << size.height();
+    }
+    form_->resize(615, 473);
+    EXPECT_EQ(leftUp->height(), 162) << "(265 x 116/102 + 44) / (1 + 116/102) = 161.6";
+
+    Drag(control<QWidget>("Splitter2"), QPoint(-60, 0));
+    EXPECT_EQ(leftMiddle->width(), 400);
+    EXPECT_EQ(form_->RightPartWidth, 215);
+    Drag(control<QWidget>("Splitter1"), QPoint(0, 40));
+    EXPECT_EQ(leftUp->height(), 202);
+    const int fromHeight = fromMemo()->height();
+    const int packedHeight = packedMemo()->height();
+    EXPECT_DOUBLE_EQ(form_->MemoHeightRatio, double(fromHeight) / packedHeight);
+
+    form_->resize(1000, 800);
+    EXPECT_EQ(leftMiddle->width(), 1000 - 215);
+    EXPECT_EQ(leftUp->height(), expectedUp());
+    // The kept ratio is of the free height with Splitter1's 3 pixels in it: the memos keep it
+    // to within those pixels.
+    EXPECT_EQ(fromMemo()->height(), leftUp->height() - 25 - 19);
+    const double r = form_->MemoHeightRatio;
+    EXPECT_NEAR(double(fromMemo()->height()) / (packedMemo()->height() + 3), r, 0.02);
+}
+
+TEST_F(HuffmanFormTest, TheHelpShowsTheProgramsOwnTextAndKeepsItsPlace)
+{
+    form_->HelpForm = new THelpForm(kHuffmanHelpCaption, form_.get());
+    THelpForm* help = form_->HelpForm;
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("Тренажер для изучения алгоритмов сжатия Хаффмана и Шеннона-Фано"));
+    const QString text = help->zqHideRichEdit1->toPlainText();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Сжатие данных по методам Хаффмана, Шеннона-Фано и LZW")));
+    EXPECT_TRUE(text.contains(QStringLiteral("версия 1.0")));
+    for (const char* topic : {"F2", "F3", "F4", "F5", ".huf", ".shf", ".lzw", "энтропи", "LZW", "Шеннона-Фано"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(topic))) << topic;
+
+    int position = -1;
+    OnNextModal(form_.get(), [&](QWidget* modal) {
+        auto* viewer = static_cast<THelpForm*>(modal)->zqHideRichEdit1;
+        viewer->verticalScrollBar()->setValue(viewer->verticalScrollBar()->maximum() / 2);
+        position = viewer->verticalScrollBar()->value();
+        static_cast<QDialog*>(modal)->reject();
+    });
+    QTest::mouseClick(control<QToolButton>("HelpBtn"), Qt::LeftButton);
+    EXPECT_GT(position, 0);
+    int again = -1;
+    OnNextModal(form_.get(), [&](QWidget* modal) {
+        again = static_cast<THelpForm*>(modal)->zqHideRichEdit1->verticalScrollBar()->value();
+        static_cast<QDialog*>(modal)->reject();
+    });
+    focus(fromMemo());
+    QTest::keyClick(fromMemo(), Qt::Key_F1);
+    EXPECT_EQ(again, position);
+    EXPECT_EQ(form_->HelpForm, help) << "one help window for the whole run";
+}
+
+} // namespace
