@@ -37,6 +37,8 @@ void AppendRowStarts(QStringView text, qsizetype from, qsizetype columns, std::v
 std::vector<qsizetype> WrapRows(QStringView text, qsizetype columns)
 {
     std::vector<qsizetype> rowStarts;
+    // Enough for a text of full rows without line breaks, the form of a long code line.
+    rowStarts.reserve(static_cast<std::size_t>(text.size() / std::max<qsizetype>(columns, 1) + 1));
     AppendRowStarts(text, 0, columns, rowStarts);
     return rowStarts;
 }
