@@ -62,8 +62,9 @@ public:
     qsizetype charactersPerRow() const { return columns_; }
     // The row shown at the top of the view (the vertical scroll bar counts rows).
     qsizetype firstVisibleRow() const;
-    // The gap between characters nearest to a point of the viewport: 0..text size. Points
-    // above or below the rows give the first or last row.
+    // The gap between characters nearest to a point of the viewport: 0..text size. A point
+    // above or below the view falls in the rows scrolled away there (at most as far as the
+    // text's first or last row); one left or right of a row, at the row's start or end.
     qsizetype positionAt(const QPoint& viewportPoint) const;
     // The cell of the character at position in viewport coordinates (possibly outside the
     // viewport when its row is scrolled away); a position at a line's end gives the empty
