@@ -8,6 +8,7 @@
 // Texts are English-like lines (bench_data::TextLikeData) of the given size in KiB.
 #include "bench/bench_data.h"
 #include "common/text/cp1251.h"
+#include "common/ui/zq_hide_memo.h"
 #include "rle/ui/hex_editor.h"
 #include "rle/ui/main_form.h"
 #include "common/ui/cp1251_memo.h"
@@ -93,7 +94,7 @@ void BM_PackText(benchmark::State& state)
         Settle(form);
     }
     state.counters["packed_bytes"] = static_cast<double>(form.HexEditor->dataSize());
-    state.counters["code_line_chars"] = static_cast<double>(form.BinMemo->document()->characterCount() - 1);
+    state.counters["code_line_chars"] = static_cast<double>(form.BinMemo->toPlainText().size());
     state.SetLabel(hex ? "hex" : "binary");
 }
 

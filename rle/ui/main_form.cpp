@@ -9,6 +9,7 @@
 #include "common/ui/run_command.h"
 #include "common/ui/user_dialogs.h"
 #include "common/ui/viewer_support.h"
+#include "common/ui/zq_hide_memo.h"
 #include "rle/core/rle_coder.h"
 
 #include <QApplication>
@@ -18,10 +19,7 @@
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QShowEvent>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
-#include <QTextLayout>
 #include <QToolButton>
 
 #include <algorithm>
@@ -54,7 +52,7 @@ void TMainForm::ConnectHandlers()
     connect(OpenBtn1, &QToolButton::clicked, this, &TMainForm::OpenBtn1Click);
     connect(OpenBtn2, &QToolButton::clicked, this, &TMainForm::OpenBtn2Click);
     connect(Memo, &QPlainTextEdit::textChanged, this, &TMainForm::MemoChange);
-    connect(BinMemo, &QPlainTextEdit::textChanged, this, &TMainForm::MemoChange);
+    connect(BinMemo, &TzqHideMemo::textChanged, this, &TMainForm::MemoChange);
     connect(HexEditor, &::HexEditor::keyDown, this, &TMainForm::HexEditorKeyDown);
     connect(HexEditor, &::HexEditor::keyUp, this, &TMainForm::HexEditorKeyUp);
 }
@@ -213,22 +211,9 @@ void TMainForm::ShowSizes(int Which)
 
 void TMainForm::ShowCodes(std::span<const std::uint8_t> Stream)
 {
-    const QString line = CodeLineText(Stream, HexBtn->isChecked());
-    QTextDocument* const document = BinMemo->document();
-    const bool unchanged = line.isEmpty() && document->isEmpty();
-    // The line is the document's first block, which the edit below keeps. Its layout keeps
-    // its glyphs: otherwise every paint and every caret query would lay out the whole line
-    // again (hundreds of milliseconds for a binary megabyte).
-    document->firstBlock().layout()->setCacheEnabled(true);
-    QTextCursor cursor(document);
-    cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    cursor.insertText(line);
-    cursor.endEditBlock();
-    BinMemo->moveCursor(QTextCursor::Start);
-    // Rewriting the code line is a change of BinMemo even when it stays empty.
-    if (unchanged)
-        MemoChange();
+    // The viewer shows the line from its start and signals a change after every rewrite,
+    // an empty line included, which refreshes the first status line.
+    BinMemo->setPlainText(CodeLineText(Stream, HexBtn->isChecked()));
 }
 
 QString TMainForm::ByteToBin(std::uint8_t b)

@@ -23,12 +23,12 @@ class QEvent;
 class QFrame;
 class QKeyEvent;
 class QLabel;
-class QPlainTextEdit;
 class QShowEvent;
 class QSplitter;
 class QToolButton;
 class TCp1251Memo;
 class THelpForm;
+class TzqHideMemo;
 class TzqURLLabel;
 
 class TMainForm : public QWidget {
@@ -69,7 +69,7 @@ public:
     QToolButton* BinBtn = nullptr;
     QToolButton* HexBtn = nullptr;
     QButtonGroup* NotationGroup = nullptr;  // BinBtn and HexBtn: exactly one is down
-    QPlainTextEdit* BinMemo = nullptr;
+    TzqHideMemo* BinMemo = nullptr;
     QLabel* StatusBar2 = nullptr;
 
     QFrame* Panel3 = nullptr;

@@ -7,6 +7,7 @@
 #include "main_form_icons.h"
 #include "common/ui/cp1251_memo.h"
 
+#include "common/ui/zq_hide_memo.h"
 #include "common/ui/zq_url_label.h"
 
 #include <QButtonGroup>
@@ -231,22 +232,13 @@ void TMainForm::CreateControls()
     NotationGroup->addButton(HexBtn);
     codeRow->addWidget(Panel10);
 
-    BinMemo = new QPlainTextEdit(Panel4);
+    // The code line: millions of characters of one line, wrapped between its numbers.
+    BinMemo = new TzqHideMemo(Panel4);
     BinMemo->setObjectName(QStringLiteral("BinMemo"));
-    // Hex and binary digits need no shaping; skipping it shortens the layout of a long line.
-    QFont codeLineFont = CodeFont();
-    codeLineFont.setStyleStrategy(QFont::PreferNoShaping);
-    codeLineFont.setKerning(false);
-    BinMemo->setFont(codeLineFont);
-    BinMemo->setReadOnly(true);
-    BinMemo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    BinMemo->setTabChangesFocus(true);
-    BinMemo->setUndoRedoEnabled(false);
-    // One very long line: breaking it anywhere keeps its layout linear in its length, and a
-    // scroll bar that is always there spares a second layout when the line starts to overflow.
-    BinMemo->setWordWrapMode(QTextOption::WrapAnywhere);
+    BinMemo->setFont(CodeFont());
+    // A scroll bar that is always there keeps the rows as wide, and so the wrapping the same,
+    // whether the line overflows the pane or not.
     BinMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    LeftToRight(BinMemo);
     codeRow->addWidget(BinMemo, 1);
 
     Splitter2->addWidget(hexPane);

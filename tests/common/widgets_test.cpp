@@ -15,7 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetricsF>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -26,6 +28,8 @@
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <QTimer>
+#include <QWheelEvent>
+#include <QtMath>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -60,9 +64,66 @@ void ShowActive(QWidget* widget)
 // ---------------------------------------------------------------------------------------
 // Both caret-less viewers
 
+// What the shared viewer tests ask of a viewer, in each viewer's own terms.
+template <class Viewer>
+struct ViewerProbe;
+
+template <>
+struct ViewerProbe<TzqHideRichEdit> {
+    static void expectCaretless(TzqHideRichEdit& viewer)
+    {
+        EXPECT_TRUE(viewer.isReadOnly());
+        EXPECT_EQ(viewer.cursorWidth(), 0);
+        EXPECT_TRUE(viewer.textInteractionFlags() & Qt::TextSelectableByMouse);
+        EXPECT_TRUE(viewer.textInteractionFlags() & Qt::TextSelectableByKeyboard);
+    }
+    // The line shown at the top of the view (a point inside the first visible line).
+    static int topLine(TzqHideRichEdit& viewer)
+    {
+        const int y = viewer.fontMetrics().lineSpacing() / 2 + 4;
+        return viewer.cursorForPosition(QPoint(4, y)).blockNumber();
+    }
+    static QPoint pointOfLine(TzqHideRichEdit& viewer, int line)
+    {
+        QTextCursor cursor(viewer.document()->findBlockByNumber(line));
+        return viewer.cursorRect(cursor).center();
+    }
+    // The selection as plain text, line breaks as "\n".
+    static QString selectedText(TzqHideRichEdit& viewer) { return viewer.textCursor().selection().toPlainText(); }
+    // Something visible that the viewer paints only on request (a caret of some width), so
+    // that a check for unpainted pixels can show it would see one.
+    static void paintMark(TzqHideRichEdit& viewer, bool on) { viewer.setCursorWidth(on ? 2 : 0); }
+};
+
+template <>
+struct ViewerProbe<TzqHideMemo> {
+    static void expectCaretless(TzqHideMemo& viewer)
+    {
+        EXPECT_TRUE(viewer.isReadOnly());
+        EXPECT_EQ(viewer.focusPolicy(), Qt::StrongFocus);
+    }
+    static int topLine(TzqHideMemo& viewer)
+    {
+        const qsizetype top = viewer.positionAt(QPoint(4, viewer.fontMetrics().lineSpacing() / 2 + 3));
+        return static_cast<int>(viewer.toPlainText().left(top).count(QLatin1Char('\n')));
+    }
+    static QPoint pointOfLine(TzqHideMemo& viewer, int line)
+    {
+        const QString text = viewer.toPlainText();
+        qsizetype start = 0;
+        for (int i = 0; i < line; ++i)
+            start = text.indexOf(QLatin1Char('\n'), start) + 1;
+        return viewer.characterRect(start).center();
+    }
+    static QString selectedText(TzqHideMemo& viewer) { return viewer.selectedText(); }
+    static void paintMark(TzqHideMemo& viewer, bool on) { viewer.setSelection(0, on ? 1 : 0); }
+};
+
 template <class Viewer>
 class ViewerTest : public ::testing::Test {
 protected:
+    using Probe = ViewerProbe<Viewer>;
+
     void SetUp() override
     {
         viewer.resize(320, 200);
@@ -70,18 +131,9 @@ protected:
         ShowActive(&viewer);
     }
 
-    // The block shown at the top of the view (a point inside the first visible line).
-    int topLine()
-    {
-        const int y = viewer.fontMetrics().lineSpacing() / 2 + 4;
-        return viewer.cursorForPosition(QPoint(4, y)).blockNumber();
-    }
-
-    QPoint pointOfLine(int line)
-    {
-        QTextCursor cursor(viewer.document()->findBlockByNumber(line));
-        return viewer.cursorRect(cursor).center();
-    }
+    int topLine() { return Probe::topLine(viewer); }
+    QPoint pointOfLine(int line) { return Probe::pointOfLine(viewer, line); }
+    QString selectedText() { return Probe::selectedText(viewer); }
 
     Viewer viewer;
 };
@@ -91,10 +143,7 @@ TYPED_TEST_SUITE(ViewerTest, ViewerTypes);
 
 TYPED_TEST(ViewerTest, IsReadOnlyWithoutCaretAndIgnoresTyping)
 {
-    EXPECT_TRUE(this->viewer.isReadOnly());
-    EXPECT_EQ(this->viewer.cursorWidth(), 0);
-    EXPECT_TRUE(this->viewer.textInteractionFlags() & Qt::TextSelectableByMouse);
-    EXPECT_TRUE(this->viewer.textInteractionFlags() & Qt::TextSelectableByKeyboard);
+    TestFixture::Probe::expectCaretless(this->viewer);
     const QString before = this->viewer.toPlainText();
     QTest::mouseClick(this->viewer.viewport(), Qt::LeftButton, {}, this->pointOfLine(0));
     QTest::keyClicks(&this->viewer, "xyz");
@@ -113,12 +162,12 @@ TYPED_TEST(ViewerTest, CaretIsNeverPaintedAfterFocusAndClick)
     QTest::mouseClick(this->viewer.viewport(), Qt::LeftButton, {}, QPoint(30, 8));
     ASSERT_TRUE(this->viewer.hasFocus());
     const QImage shown = this->viewer.viewport()->grab().toImage();
-    // The same state with a visible caret width does paint one, so the check can see it.
-    this->viewer.setCursorWidth(2);
-    const QImage withCaret = this->viewer.viewport()->grab().toImage();
-    this->viewer.setCursorWidth(0);
+    // The same state with a mark the viewer paints on request differs, so the check can see one.
+    TestFixture::Probe::paintMark(this->viewer, true);
+    const QImage withMark = this->viewer.viewport()->grab().toImage();
+    TestFixture::Probe::paintMark(this->viewer, false);
     QApplication::setCursorFlashTime(flashTime);
-    EXPECT_NE(shown, withCaret);
+    EXPECT_NE(shown, withMark);
     const QRgb background = shown.pixel(shown.width() - 2, shown.height() - 2);
     int differing = 0;
     for (int y = 0; y < shown.height(); ++y)
@@ -168,8 +217,7 @@ TYPED_TEST(ViewerTest, ShiftDownSelectsAndScrolls)
 {
     QTest::mouseClick(this->viewer.viewport(), Qt::LeftButton, {}, QPoint(2, this->pointOfLine(0).y()));
     SendKey(&this->viewer, Qt::Key_Down, Qt::ShiftModifier, 2);
-    EXPECT_TRUE(this->viewer.textCursor().hasSelection());
-    EXPECT_TRUE(this->viewer.textCursor().selectedText().startsWith(QStringLiteral("Строка 0")));
+    EXPECT_TRUE(this->selectedText().startsWith(QStringLiteral("Строка 0\nСтрока 1")));
     EXPECT_EQ(this->topLine(), 2);
 }
 
@@ -182,12 +230,424 @@ TYPED_TEST(ViewerTest, CopiesAMouseSelectionWithCtrlC)
     QTest::mousePress(port, Qt::LeftButton, {}, from);
     QTest::mouseMove(port, to);
     QTest::mouseRelease(port, Qt::LeftButton, {}, to);
-    const QString selected = this->viewer.textCursor().selectedText();
+    const QString selected = this->selectedText();
     ASSERT_FALSE(selected.isEmpty());
     EXPECT_TRUE(selected.startsWith(QStringLiteral("Строка 1")));
     SendKey(&this->viewer, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text(), this->viewer.textCursor().selection().toPlainText());
+    EXPECT_EQ(QApplication::clipboard()->text(), selected);
     EXPECT_TRUE(QApplication::clipboard()->text().contains(QStringLiteral("Строка 2")));
+}
+
+TYPED_TEST(ViewerTest, ContextMenuCopiesAndSelectsAll)
+{
+    QApplication::clipboard()->clear();
+    const auto openMenu = [this](const QString& pick) {
+        QStringList texts;
+        std::vector<bool> enabled;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* action : menu->actions()) {
+                texts << action->text();
+                enabled.push_back(action->isEnabled());
+            }
+            for (QAction* action : menu->actions())
+                if (action->text() == pick)
+                    action->trigger();
+            menu->close();
+        });
+        QWidget* port = this->viewer.viewport();
+        const QPoint at(10, 10);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, port->mapToGlobal(at));
+        QApplication::sendEvent(port, &event);
+        EXPECT_EQ(texts, (QStringList{QStringLiteral("Копировать"), QStringLiteral("Выделить всё")}));
+        return enabled;
+    };
+    // Nothing selected: copying is offered but disabled; "Выделить всё" selects the text.
+    EXPECT_EQ(openMenu(QStringLiteral("Выделить всё")), (std::vector<bool>{false, true}));
+    EXPECT_EQ(this->selectedText(), this->viewer.toPlainText());
+    EXPECT_EQ(openMenu(QStringLiteral("Копировать")), (std::vector<bool>{true, true}));
+    EXPECT_EQ(QApplication::clipboard()->text(), this->viewer.toPlainText());
+}
+
+// ---------------------------------------------------------------------------------------
+// The plain-text viewer: rows of a fixed-pitch font
+
+class HideMemoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFont font(QStringLiteral("DejaVu Sans Mono"));
+        font.setStyleHint(QFont::TypeWriter);
+        font.setPixelSize(16);
+        memo.setFont(font);
+        // No frame and no scroll bar: the viewport is as wide as the memo, so a width of so
+        // many cells can be set exactly.
+        memo.setFrameStyle(QFrame::NoFrame);
+        memo.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        memo.resize(widthFor(40), 200);
+        ShowActive(&memo);
+    }
+
+    qreal advance() const { return QFontMetricsF(memo.font()).horizontalAdvance(QLatin1Char('0')); }
+    // The memo width whose rows hold exactly columns cells (3 blank pixels either side).
+    int widthFor(int columns) const { return qCeil(columns * advance()) + 6; }
+    void setColumns(int columns)
+    {
+        memo.resize(widthFor(columns), memo.height());
+        ASSERT_EQ(memo.charactersPerRow(), columns);
+    }
+    QStringList rows() const
+    {
+        QStringList shown;
+        for (qsizetype row = 0; row < memo.rowCount(); ++row)
+            shown << memo.rowText(row);
+        return shown;
+    }
+    // A point inside the character at position.
+    QPoint pointOf(qsizetype position) const { return memo.characterRect(position).center(); }
+    // The gap before the character at position.
+    QPoint gapBefore(qsizetype position) const
+    {
+        const QRect cell = memo.characterRect(position);
+        return QPoint(cell.left() + 1, cell.center().y());
+    }
+
+    TzqHideMemo memo;
+};
+
+// Numbers of `digits` characters, joined by single spaces: a code line.
+QString NumberLine(int count, int digits)
+{
+    QStringList numbers;
+    for (int i = 0; i < count; ++i)
+        numbers << QString::number(i % 256, digits == 2 ? 16 : 2).rightJustified(digits, QLatin1Char('0')).toUpper();
+    return numbers.join(QLatin1Char(' '));
+}
+
+TEST_F(HideMemoTest, CellsFollowTheViewportWidthAndTheFont)
+{
+    for (int columns : {1, 7, 40, 123}) {
+        memo.resize(widthFor(columns), memo.height());
+        EXPECT_EQ(memo.charactersPerRow(), columns);
+    }
+    memo.resize(1, memo.height());
+    EXPECT_EQ(memo.charactersPerRow(), 1) << "at least one character a row";
+    memo.resize(widthFor(40), memo.height());
+    QFont wider = memo.font();
+    wider.setPixelSize(32);
+    memo.setFont(wider);
+    EXPECT_LT(memo.charactersPerRow(), 25);
+}
+
+TEST_F(HideMemoTest, SpaceSeparatedNumbersWrapBetweenNumbers)
+{
+    struct Case {
+        int digits;
+        int columns;
+    };
+    const std::vector<Case> cases = {
+        {2, 2}, {2, 3}, {2, 5}, {2, 6}, {2, 7}, {2, 29}, {2, 30},
+        {8, 8}, {8, 9}, {8, 16}, {8, 17}, {8, 18}, {8, 53}, {8, 80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.digits << " digits, " << c.columns << " columns");
+        setColumns(c.columns);
+        const QString line = NumberLine(300, c.digits);
+        memo.setPlainText(line);
+        const int perRow = (c.columns + 1) / (c.digits + 1);
+        QStringList numbers;
+        const QStringList shown = rows();
+        for (int row = 0; row < shown.size(); ++row) {
+            QString text = shown[row];
+            ASSERT_LE(text.size(), c.columns);
+            if (text.endsWith(QLatin1Char(' ')))
+                text.chop(1);
+            const QStringList inRow = text.split(QLatin1Char(' '));
+            for (const QString& number : inRow)
+                ASSERT_EQ(number.size(), c.digits) << "row " << row << ": " << text.toStdString();
+            if (row + 1 < shown.size())
+                ASSERT_EQ(inRow.size(), perRow) << "row " << row;
+            else
+                ASSERT_LE(inRow.size(), perRow);
+            numbers << inRow;
+        }
+        EXPECT_EQ(numbers.join(QLatin1Char(' ')), line);
+        EXPECT_EQ(memo.rowCount(), (300 + perRow - 1) / perRow);
+    }
+}
+
+TEST_F(HideMemoTest, RowsOfTexts)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        int columns;
+        QStringList rows;
+    };
+    const std::vector<Case> cases = {
+        {"empty text", "", 10, {""}},
+        {"short line", "84 41", 10, {"84 41"}},
+        {"exactly a row", "84 41 01", 8, {"84 41 01"}},
+        {"dotted bits break at the row's end", "1.01.000.1.0010.1", 5, {"1.01.", "000.1", ".0010", ".1"}},
+        {"dotted bits in whole rows", "1.01.000.1.0", 4, {"1.01", ".000", ".1.0"}},
+        {"one cell a row", "1.0", 1, {"1", ".", "0"}},
+        {"number longer than a row", "10000100 01", 5, {"10000", "100 ", "01"}},
+        {"space just past the row", "84 41 01 42", 5, {"84 41", "01 42"}},
+        {"lines wrap on their own", "84 41 01\n\n1.01.000", 5, {"84 41", "01", "", "1.01.", "000"}},
+        {"text ending in a line break", "84\n", 5, {"84", ""}},
+        {"words", "слово слово слово", 12, {"слово слово ", "слово"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setColumns(c.columns);
+        memo.setPlainText(c.text);
+        EXPECT_EQ(rows(), c.rows);
+        EXPECT_EQ(memo.rowCount(), c.rows.size());
+        EXPECT_EQ(memo.toPlainText(), c.text) << "wrapping adds nothing";
+    }
+}
+
+TEST_F(HideMemoTest, LongDottedLineFillsEveryRowButTheLast)
+{
+    QString bits = QStringLiteral("1.01.000.1.0010.").repeated(125000) + QStringLiteral("11");  // 2000002 characters
+    memo.setPlainText(bits);
+    const qsizetype columns = memo.charactersPerRow();
+    ASSERT_EQ(memo.rowCount(), (bits.size() + columns - 1) / columns);
+    for (qsizetype row : {qsizetype{0}, qsizetype{1}, memo.rowCount() / 2, memo.rowCount() - 2})
+        EXPECT_EQ(memo.rowText(row), bits.mid(row * columns, columns)) << "row " << row;
+    EXPECT_EQ(memo.rowText(memo.rowCount() - 1), bits.mid((memo.rowCount() - 1) * columns));
+    SendKey(&memo, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(memo.firstVisibleRow(), memo.verticalScrollBar()->maximum());
+    EXPECT_GT(memo.firstVisibleRow(), 0);
+}
+
+TEST_F(HideMemoTest, WideningKeepsTheTopCharacterInView)
+{
+    setColumns(10);
+    memo.setPlainText(NumberLine(200, 2));
+    SendKey(&memo, Qt::Key_Down, Qt::NoModifier, 20);
+    const qsizetype topCharacter = memo.positionAt(QPoint(4, 4));
+    setColumns(31);
+    const qsizetype top = memo.positionAt(QPoint(4, 4));
+    EXPECT_LE(top, topCharacter);
+    EXPECT_GT(top + memo.charactersPerRow() + 1, topCharacter);
+}
+
+TEST_F(HideMemoTest, KeysAndTheWheelScrollByRows)
+{
+    setColumns(10);
+    memo.setPlainText(NumberLine(300, 2));  // 100 rows of three numbers
+    ASSERT_EQ(memo.rowCount(), 100);
+    QScrollBar* bar = memo.verticalScrollBar();
+    const int page = bar->pageStep();
+    ASSERT_GT(page, 3);
+    const auto wheel = [this](int notches) {
+        const QPoint at(10, 10);
+        QWheelEvent event(at, memo.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(memo.viewport(), &event);
+    };
+    const int wheelRows = QApplication::wheelScrollLines();
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        qsizetype top;
+    };
+    const std::vector<Step> steps = {
+        {"Down", [&] { SendKey(&memo, Qt::Key_Down); }, 1},
+        {"3 x Down", [&] { SendKey(&memo, Qt::Key_Down, Qt::NoModifier, 3); }, 4},
+        {"Up", [&] { SendKey(&memo, Qt::Key_Up); }, 3},
+        {"wheel down", [&] { wheel(1); }, 3 + wheelRows},
+        {"wheel up", [&] { wheel(-1); }, 3},
+        {"Page Down", [&] { SendKey(&memo, Qt::Key_PageDown); }, 3 + page},
+        {"Page Up", [&] { SendKey(&memo, Qt::Key_PageUp); }, 3},
+        {"Ctrl+End", [&] { SendKey(&memo, Qt::Key_End, Qt::ControlModifier); }, 100 - page},
+        {"Down at the end", [&] { SendKey(&memo, Qt::Key_Down); }, 100 - page},
+        {"Ctrl+Home", [&] { SendKey(&memo, Qt::Key_Home, Qt::ControlModifier); }, 0},
+        {"Up at the start", [&] { SendKey(&memo, Qt::Key_Up); }, 0},
+        {"scroll bar", [&] { bar->setValue(17); }, 17},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(memo.firstVisibleRow(), step.top) << step.name;
+        // What the top of the view shows is that row.
+        EXPECT_EQ(memo.toPlainText().mid(memo.positionAt(QPoint(4, 4)), 8), memo.rowText(step.top).left(8)) << step.name;
+    }
+}
+
+TEST_F(HideMemoTest, MouseSelects)
+{
+    setColumns(12);
+    const QString text = NumberLine(200, 2);  // rows of four numbers: "00 01 02 03 "
+    memo.setPlainText(text);
+    QWidget* port = memo.viewport();
+    QSignalSpy selectionChanged(&memo, &TzqHideMemo::selectionChanged);
+
+    // Dragging from a gap to a gap selects the characters between them.
+    QTest::mousePress(port, Qt::LeftButton, {}, gapBefore(3));
+    QTest::mouseMove(port, gapBefore(17));
+    QTest::mouseRelease(port, Qt::LeftButton, {}, gapBefore(17));
+    EXPECT_EQ(memo.selectedText(), text.mid(3, 14));
+    EXPECT_EQ(memo.selectionStart(), 3);
+    EXPECT_EQ(memo.selectionEnd(), 17);
+    EXPECT_GT(selectionChanged.count(), 0);
+
+    // Shift+click moves the selection's far end; the start stays.
+    QTest::mouseClick(port, Qt::LeftButton, Qt::ShiftModifier, gapBefore(30));
+    EXPECT_EQ(memo.selectedText(), text.mid(3, 27));
+    // Backwards: a drag upwards selects from the pointer to the press.
+    QTest::mousePress(port, Qt::LeftButton, {}, gapBefore(40));
+    QTest::mouseMove(port, gapBefore(14));
+    QTest::mouseRelease(port, Qt::LeftButton, {}, gapBefore(14));
+    EXPECT_EQ(memo.selectedText(), text.mid(14, 26));
+    // A click without Shift leaves nothing selected.
+    QTest::mouseClick(port, Qt::LeftButton, {}, gapBefore(5));
+    EXPECT_FALSE(memo.hasSelection());
+}
+
+TEST_F(HideMemoTest, DraggingPastTheBottomScrollsAndExtends)
+{
+    setColumns(12);
+    const QString text = NumberLine(400, 2);  // 100 rows
+    memo.setPlainText(text);
+    QWidget* port = memo.viewport();
+    const QPoint below(20, port->height() + 20);
+    QTest::mousePress(port, Qt::LeftButton, {}, gapBefore(0));
+    QTest::mouseMove(port, below);
+    EXPECT_EQ(memo.firstVisibleRow(), 1) << "one row at once";
+    const qsizetype firstEnd = memo.selectionEnd();
+    EXPECT_GT(firstEnd, 12 * (port->height() / memo.characterRect(0).height()));
+    // While the pointer stays below, the view goes on scrolling and the selection follows.
+    for (int i = 0; i < 500 && memo.firstVisibleRow() < 4; ++i)
+        QTest::qWait(10);
+    EXPECT_GE(memo.firstVisibleRow(), 4);
+    EXPECT_GT(memo.selectionEnd(), firstEnd);
+    QTest::mouseRelease(port, Qt::LeftButton, {}, below);
+    const qsizetype stoppedAt = memo.firstVisibleRow();
+    QTest::qWait(150);
+    EXPECT_EQ(memo.firstVisibleRow(), stoppedAt) << "releasing the button stops the scrolling";
+    EXPECT_EQ(memo.selectionStart(), 0);
+    EXPECT_EQ(memo.selectedText(), text.left(memo.selectionEnd()));
+}
+
+TEST_F(HideMemoTest, DoubleClickSelectsTheWordUnderThePointer)
+{
+    struct Case {
+        QString text;
+        qsizetype clicked;  // the character under the pointer
+        QString selected;
+    };
+    const std::vector<Case> cases = {
+        {"84 41 01 42", 6, "01"},
+        {"84 41 01 42", 7, "01"},
+        {"10000100 01000001", 12, "01000001"},
+        {"1.01.000.1.0010.1", 12, "0010"},
+        {"1.01.000.1.0010.1", 4, "."},
+        {"84 41", 2, " "},
+        {"слово\nдругое", 8, "другое"},
+    };
+    setColumns(40);
+    for (const Case& c : cases) {
+        memo.setPlainText(c.text);
+        QTest::mouseDClick(memo.viewport(), Qt::LeftButton, {}, pointOf(c.clicked));
+        EXPECT_EQ(memo.selectedText(), c.selected) << c.text.toStdString() << " at " << c.clicked;
+    }
+}
+
+TEST_F(HideMemoTest, CtrlAOnEitherLayoutThenCtrlCCopiesTheWholeText)
+{
+    const QString text = QStringLiteral("1.01.000.1.0010.1\n84 41 01 42\n\nконец");
+    memo.setPlainText(text);
+    struct Case {
+        const char* name;
+        std::function<void()> selectAll;
+    };
+    const std::vector<Case> cases = {
+        {"Ctrl+A", [&] { SendKey(&memo, Qt::Key_A, Qt::ControlModifier); }},
+        {"Ctrl+Ф (Russian layout)",
+         [&] {
+             QTest::sendKeyEvent(QTest::Click, &memo, static_cast<Qt::Key>(0x0424), QStringLiteral("ф"),
+                                 Qt::ControlModifier);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        memo.setSelection(0, 0);
+        QApplication::clipboard()->clear();
+        c.selectAll();
+        EXPECT_EQ(memo.selectionStart(), 0);
+        EXPECT_EQ(memo.selectionEnd(), text.size());
+        SendKey(&memo, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), text);
+    }
+    // Copying a part gives exactly its characters; copying nothing leaves the clipboard alone.
+    memo.setSelection(12, 15);
+    memo.copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), text.mid(12, 15));
+    memo.setSelection(3, 0);
+    memo.copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), text.mid(12, 15));
+}
+
+TEST_F(HideMemoTest, KeysItHasNoUseForReachTheParent)
+{
+    memo.setPlainText(QStringLiteral("84 41"));
+    for (Qt::Key key : {Qt::Key_F1, Qt::Key_F3, Qt::Key_F5, Qt::Key_X, Qt::Key_Return, Qt::Key_Left}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&memo, &press);
+        EXPECT_FALSE(press.isAccepted()) << "key " << key;
+    }
+    for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageDown}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&memo, &press);
+        EXPECT_TRUE(press.isAccepted()) << "key " << key;
+    }
+}
+
+TEST_F(HideMemoTest, EveryRewriteSignalsAChange)
+{
+    QSignalSpy changed(&memo, &TzqHideMemo::textChanged);
+    QSignalSpy selection(&memo, &TzqHideMemo::selectionChanged);
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        QString text;
+    };
+    const std::vector<Step> steps = {
+        {"empty to empty", [&] { memo.setPlainText(QString()); }, ""},
+        {"clear of the empty text", [&] { memo.clear(); }, ""},
+        {"set", [&] { memo.setPlainText(QStringLiteral("84 41")); }, "84 41"},
+        {"the same again", [&] { memo.setPlainText(QStringLiteral("84 41")); }, "84 41"},
+        {"append", [&] { memo.appendPlainText(QStringLiteral("01 42")); }, "84 41\n01 42"},
+        {"append an empty line", [&] { memo.appendPlainText(QString()); }, "84 41\n01 42\n"},
+        {"clear", [&] { memo.clear(); }, ""},
+        {"append to the empty text", [&] { memo.appendPlainText(QStringLiteral("05")); }, "05"},
+    };
+    for (const Step& step : steps) {
+        const int before = static_cast<int>(changed.count());
+        step.act();
+        EXPECT_EQ(changed.count(), before + 1) << step.name;
+        EXPECT_EQ(memo.toPlainText(), step.text) << step.name;
+    }
+    // A new text drops the selection and says so.
+    memo.selectAll();
+    selection.clear();
+    memo.setPlainText(QStringLiteral("01"));
+    EXPECT_FALSE(memo.hasSelection());
+    EXPECT_EQ(selection.count(), 1);
+}
+
+TEST_F(HideMemoTest, AppendedLinesWrapAsIfSetWhole)
+{
+    setColumns(7);
+    const QStringList lines = {NumberLine(9, 2), "", "1.01.000.1.0010.1", NumberLine(3, 8), "84 "};
+    for (const QString& line : lines)
+        memo.appendPlainText(line);
+    const QStringList appended = rows();
+    memo.setPlainText(lines.join(QLatin1Char('\n')));
+    EXPECT_EQ(appended, rows());
+    EXPECT_EQ(memo.toPlainText(), lines.join(QLatin1Char('\n')));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -258,24 +718,6 @@ TEST(RichEditTest, SingleLineIsOneLineHighWithoutWrapping)
     edit.setSingleLine(false);
     EXPECT_EQ(edit.lineWrapMode(), QTextEdit::WidgetWidth);
     EXPECT_EQ(edit.maximumHeight(), QWIDGETSIZE_MAX);
-}
-
-TEST(HideMemoTest, DownScrollsThroughTheLinesOfAWrappedParagraph)
-{
-    TzqHideMemo memo;
-    memo.resize(200, 120);
-    memo.setPlainText(QStringLiteral("слово ").repeated(200) + QStringLiteral("\nконец"));
-    ShowActive(&memo);
-    const auto topPosition = [&memo] { return memo.cursorForPosition(QPoint(2, 8)).position(); };
-    int previous = topPosition();
-    for (int i = 0; i < 3; ++i) {
-        SendKey(&memo, Qt::Key_Down);
-        const QTextCursor top = memo.cursorForPosition(QPoint(2, 8));
-        EXPECT_EQ(top.blockNumber(), 0);
-        EXPECT_GT(top.position(), previous);
-        EXPECT_LT(top.position() - previous, 40);  // one visual line of a 200-pixel memo
-        previous = top.position();
-    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "common/text/cp1251.h"
 #include "common/ui/scripted_dialogs.h"
+#include "common/ui/zq_hide_memo.h"
 #include "rle/core/rle_coder.h"
 
 #include <QApplication>
@@ -69,7 +70,7 @@ protected:
         QString text = memo()->document()->toRawText();
         return text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     }
-    QPlainTextEdit* binMemo() { return control<QPlainTextEdit>("BinMemo"); }
+    TzqHideMemo* binMemo() { return control<TzqHideMemo>("BinMemo"); }
     HexEditor* hexEditor() { return control<HexEditor>("HexEditor"); }
     QString status1() { return control<QLabel>("StatusBar1")->text(); }
     QString status2() { return control<QLabel>("StatusBar2")->text(); }
@@ -134,7 +135,7 @@ TEST_F(MainFormTest, ControlsNestAsDesigned)
         {"HexEditor", "HexEditor", "RPanel"},   {"Splitter2", "QSplitter", "RPanel"},
         {"Panel4", "QFrame", "RPanel"},         {"Panel10", "QFrame", "Panel4"},
         {"BinBtn", "QToolButton", "Panel10"},   {"HexBtn", "QToolButton", "Panel10"},
-        {"BinMemo", "QPlainTextEdit", "Panel4"}, {"StatusBar2", "QLabel", "RPanel"},
+        {"BinMemo", "TzqHideMemo", "Panel4"},   {"StatusBar2", "QLabel", "RPanel"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -452,10 +453,20 @@ TEST_F(MainFormTest, TheCodeLineStartsAtItsBeginning)
     memo()->setPlainText(QString(200, QLatin1Char('x')) + QStringLiteral("abcdefghij").repeated(300));
     click("BinBtn");
     click("PackBtn");
-    EXPECT_EQ(binMemo()->textCursor().position(), 0);
+    EXPECT_FALSE(binMemo()->hasSelection());
+    EXPECT_EQ(binMemo()->selectionStart(), 0);
     EXPECT_EQ(binMemo()->verticalScrollBar()->value(), 0);
-    EXPECT_EQ(binMemo()->document()->blockCount(), 1) << "one line";
+    EXPECT_EQ(binMemo()->firstVisibleRow(), 0);
+    EXPECT_FALSE(binMemo()->toPlainText().contains(QLatin1Char('\n'))) << "one line";
     EXPECT_TRUE(binMemo()->toPlainText().startsWith(QStringLiteral("11111111 01111000 11001001 01111000 01111111")));
+    // The pane wraps the line between numbers: every row holds whole eight-digit numbers.
+    ASSERT_GT(binMemo()->rowCount(), 1);
+    for (qsizetype row = 0; row < binMemo()->rowCount(); ++row) {
+        const QStringList numbers = binMemo()->rowText(row).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        ASSERT_FALSE(numbers.isEmpty()) << "row " << row;
+        for (const QString& number : numbers)
+            ASSERT_EQ(number.size(), 8) << "row " << row << ": " << number.toStdString();
+    }
 }
 
 TEST_F(MainFormTest, EditingARunsControlByteChangesItsLength)
