@@ -417,10 +417,12 @@ TEST(HelpFormTest, MissingResourceLeavesAnEmptyWindow)
     EXPECT_EQ(form.windowTitle(), kRleHelpCaption);
 }
 
-TEST(HelpFormTest, ViewerFillsTheWindow)
+TEST(HelpFormTest, ViewerFillsTheWindowOfTheDesignedSize)
 {
     THelpForm form(kHuffmanHelpCaption, nullptr, QStringLiteral(":/no/such/help"));
     form.show();
+    // The designed outer size 772 × 496, less the frame and title bar it was drawn with.
+    EXPECT_EQ(form.size(), QSize(764, 469));
     EXPECT_EQ(form.zqHideRichEdit1->geometry(), form.rect());
     EXPECT_EQ(form.zqHideRichEdit1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 }

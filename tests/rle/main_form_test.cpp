@@ -210,7 +210,8 @@ TEST_F(MainFormTest, PackingAnEmptyMemoAtStartShowsZeroSizes)
 
 TEST_F(MainFormTest, DesignedSizesAreTheInitialSizes)
 {
-    EXPECT_EQ(form_->size(), QSize(751, 519));
+    // The designed outer size 751 × 519, less the frame and title bar it was drawn with.
+    EXPECT_EQ(form_->size(), QSize(743, 492));
     EXPECT_EQ(control<QWidget>("LPanel")->width(), 348);
     EXPECT_EQ(control<QSplitter>("Splitter1")->handleWidth(), 3);
     EXPECT_EQ(control<QSplitter>("Splitter2")->handleWidth(), 3);
