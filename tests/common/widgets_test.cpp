@@ -1,6 +1,7 @@
 // The shared widgets, the help window and the dialog interface, driven offscreen.
 #include "common/core/core_error.h"
 #include "common/ui/help_form.h"
+#include "common/ui/qt_translations.h"
 #include "common/ui/run_command.h"
 #include "common/ui/scripted_dialogs.h"
 #include "common/ui/user_dialogs.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -26,6 +28,7 @@
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <QTimer>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -674,6 +677,55 @@ TEST(QtUserDialogsTest, DialogsStartInTheProgramsFolderWhenWritable)
     const QString folder = DefaultDialogFolder();
     const QFileInfo own(QCoreApplication::applicationDirPath());
     EXPECT_EQ(folder, own.isWritable() ? own.absoluteFilePath() : QDir::homePath());
+}
+
+// Qt's own texts in Russian for one test, as the programs have them all the time.
+class QtInRussian {
+public:
+    QtInRussian() : translator_(InstallQtTranslations(*QCoreApplication::instance())) {}
+    ~QtInRussian()
+    {
+        if (translator_) {
+            QCoreApplication::removeTranslator(translator_);
+            delete translator_;
+        }
+    }
+    bool installed() const { return translator_ != nullptr; }
+
+private:
+    QTranslator* translator_;
+};
+
+QString CancelButtonText()
+{
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Cancel);
+    return box.button(QMessageBox::Cancel)->text();
+}
+
+TEST(QtTranslationsTest, QtsOwnTextsSpeakRussian)
+{
+    {
+        QtInRussian russian;
+        ASSERT_TRUE(russian.installed()) << "qtbase_ru.qm is missing: install qt6-translations-l10n";
+        EXPECT_EQ(CancelButtonText(), QStringLiteral("Отмена"));
+
+        // What the file dialog shows: its columns, the computer among the places, a folder's
+        // type (which Qt's catalogue lacks), and the message for a name that is not there.
+        QFileSystemModel model;
+        const QStringList columns = {QStringLiteral("Имя"), QStringLiteral("Размер"), QStringLiteral("Тип"),
+                                     QStringLiteral("Дата изменения")};
+        for (int column = 0; column < columns.size(); ++column)
+            EXPECT_EQ(model.headerData(column, Qt::Horizontal).toString(), columns[column]) << column;
+        EXPECT_EQ(model.myComputer().toString(), QStringLiteral("Компьютер"));
+        EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
+                  QStringLiteral("Папка"));
+        EXPECT_TRUE(QCoreApplication::translate("QFileDialog", "%1\nFile not found.\nPlease verify the correct "
+                                                               "file name was given.")
+                        .contains(QStringLiteral("Файл не найден")));
+    }
+    // Gone with the translator: the texts above came from it.
+    EXPECT_EQ(CancelButtonText(), QStringLiteral("Cancel"));
 }
 
 }  // namespace
