@@ -17,7 +17,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -29,6 +31,7 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <QTranslator>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -726,6 +729,56 @@ TEST(QtTranslationsTest, QtsOwnTextsSpeakRussian)
     }
     // Gone with the translator: the texts above came from it.
     EXPECT_EQ(CancelButtonText(), QStringLiteral("Cancel"));
+}
+
+TEST(QtUserDialogsTest, FileDialogShowsItsColumnsAndPlacesWhole)
+{
+    QtInRussian russian;
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("папка")));
+    {
+        QFile file(dir.filePath(QStringLiteral("текст.rle")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(1023 * 1024 + 1000, 'A'));  // the widest size text, "1023.98 KiB"
+    }
+    FileDialogOptions options;
+    options.title = QStringLiteral("Открыть файл для упаковки");
+    options.folder = dir.path();
+    options.fileMustExist = true;
+    QtUserDialogs dialogs;
+
+    bool checked = false;
+    OnNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        auto* places = dialog->findChild<QListView*>(QStringLiteral("sidebar"));
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(places, nullptr);
+        // The folder is read on a thread of Qt's: wait for both entries.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) == 2; }));
+        QApplication::processEvents();
+
+        // Each column is at least as wide as its texts need, and all of them fit side by side,
+        // even on the offscreen platform's small screen (800 × 600).
+        const QAbstractItemView* rows = list;  // the widths the texts need, as Qt measures them
+        QHeaderView* header = list->header();
+        int total = 0;
+        for (int column = 0; column < header->count(); ++column) {
+            if (header->isSectionHidden(column))
+                continue;
+            EXPECT_GE(header->sectionSize(column), rows->sizeHintForColumn(column)) << column;
+            EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << column;
+            total += header->sectionSize(column);
+        }
+        EXPECT_LE(total, list->viewport()->width());
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+        EXPECT_GE(places->viewport()->width(), places->sizeHintForColumn(0));
+        checked = true;
+        dialog->reject();
+    });
+    EXPECT_TRUE(dialogs.openFileName(nullptr, options).isEmpty());
+    EXPECT_TRUE(checked);
 }
 
 }  // namespace
