@@ -6,7 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 shift || true
 
-"$root/tools/deps.sh" cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev fonts-dejavu-core \
+"$root/tools/deps.sh" cmake make g++ pkg-config qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev fonts-dejavu-core \
   libgtest-dev libgmock-dev libbenchmark-dev
 
 if [ ! -f "$build/CMakeCache.txt" ]; then

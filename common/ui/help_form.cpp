@@ -1,5 +1,6 @@
 #include "common/ui/help_form.h"
 
+#include "common/ui/designed_size.h"
 #include "common/ui/zq_hide_rich_edit.h"
 
 #include <QFile>
@@ -9,10 +10,7 @@
 
 namespace {
 
-// The designed outer size is 772 × 496; with a usual frame and title bar that leaves this
-// much inside.
-constexpr int kClientWidth = 756;
-constexpr int kClientHeight = 458;
+constexpr QSize kClientSize = DesignedClientSize(772, 496);
 
 }  // namespace
 
@@ -29,12 +27,12 @@ THelpForm::THelpForm(const QString& caption, QWidget* parent, const QString& res
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(zqHideRichEdit1);
 
-    resize(kClientWidth, kClientHeight);
+    resize(kClientSize);
     // Centred on the screen once; after that the window stays where the user leaves it.
     QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     if (screen) {
         QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(kClientWidth / 2, kClientHeight / 2));
+        move(area.center() - QPoint(kClientSize.width() / 2, kClientSize.height() / 2));
     }
 
     FormCreate(resource);

@@ -1,13 +1,25 @@
 #include "common/ui/user_dialogs.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QLayout>
+#include <QListView>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStyle>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 
@@ -50,6 +62,57 @@ bool AskYesNo(QWidget* parent, const QString& title, const QString& text)
     return box.clickedButton() == yes;
 }
 
+// Qt measures its file list for short English texts ("128.88 GB", "10/29/81 02:02PM"), so
+// sizes in KiB, dates in the system's format and Russian places came out cut. Size, type
+// and date get room for their longest usual text (or the width the user gave them last
+// time, when wider), the places room for their names, and the dialog room for all of them
+// beside a comfortable name column. On a small screen the name column gives way, so that
+// the other columns still show whole.
+void FitColumns(QFileDialog& dialog)
+{
+    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
+    QHeaderView* header = list ? list->header() : nullptr;
+    if (!header || header->count() < 4 || !places || !splitter)
+        return;  // another Qt's dialog: it keeps its own sizes
+
+    const QFontMetrics metrics(list->font());
+    const int charWidth = metrics.averageCharWidth();
+    const QLocale locale = QLocale::system();
+    const int padding = 3 * charWidth;
+    const QString longestSize = locale.formattedDataSize(1023 * 1024 + 1000);  // "1023.98 KiB"
+    const QString longestDate = locale.toString(QDateTime(QDate(2000, 12, 28), QTime(23, 58, 58)), QLocale::ShortFormat);
+    const int wanted[] = {
+        32 * charWidth,                                      // name
+        metrics.horizontalAdvance(longestSize) + padding,    // size
+        24 * charWidth,                                      // type: "файл сборки Makefile"
+        metrics.horizontalAdvance(longestDate) + padding,    // date modified
+    };
+    int others = 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    for (int column = 1; column < 4; ++column) {
+        header->resizeSection(column, std::max(header->sectionSize(column), wanted[column]));
+        others += header->sectionSize(column);
+    }
+
+    // The places are the home folder, the computer and the folders visited: the widest name
+    // shows whole, up to a limit that keeps a long home folder name from taking the list's room.
+    const int placesWidth = std::clamp(places->sizeHintForColumn(0) + 2 * places->frameWidth() + padding,
+                                       splitter->sizes().value(0), 24 * charWidth);
+    const QMargins margins = dialog.layout() ? dialog.layout()->contentsMargins() : QMargins();
+    const int aroundList = margins.left() + placesWidth + splitter->handleWidth() + margins.right();
+
+    const int nameWidth = std::max(header->sectionSize(0), wanted[0]);
+    QSize size(aroundList + nameWidth + others, std::max(dialog.sizeHint().height(), 32 * metrics.height()));
+    if (const QScreen* screen = dialog.screen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    dialog.resize(size.expandedTo(dialog.sizeHint()));
+
+    const int listWidth = dialog.width() - aroundList;
+    header->resizeSection(0, std::clamp(listWidth - others, 12 * charWidth, nameWidth));
+    splitter->setSizes({placesWidth, listWidth});
+}
+
 // Runs Qt's dialog once; returns the chosen path or an empty string.
 QString RunFileDialog(QWidget* parent, const FileDialogOptions& options, bool save)
 {
@@ -77,6 +140,7 @@ QString RunFileDialog(QWidget* parent, const FileDialogOptions& options, bool sa
         dialog.setDefaultSuffix(options.defaultSuffix);
     if (!options.fileName.isEmpty())
         dialog.selectFile(options.fileName);
+    FitColumns(dialog);
 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};

@@ -4,6 +4,7 @@
 #include "rle/ui/main_form.h"
 
 #include "common/ui/help_form.h"
+#include "common/ui/qt_translations.h"
 
 #include <QApplication>
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("rle"));
     QApplication::setApplicationVersion(QStringLiteral(ZQ_VERSION));
+    InstallQtTranslations(app);
 
     TMainForm MainForm;
     // The help text is loaded once, at start; the window shows modally over the main window.

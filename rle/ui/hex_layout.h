@@ -5,7 +5,10 @@
 //   0000: 8441 0142 8241 020D  .A.B.A..
 //   ^off  ^hex (4 groups of 2 bytes)  ^text (one cell a byte)
 //
-// Cells are whole character widths of the fixed-pitch font, so hex digits line up.
+// Digits and characters take whole character widths of the fixed-pitch font, so hex digits
+// line up from line to line. The gaps between the columns and between the groups are
+// narrower than a character: with 16 MiB of data the offsets have 7 digits, and the line
+// must still fit the window's hex pane at its designed size beside a vertical scroll bar.
 
 #include <QFontMetrics>
 #include <QRect>
@@ -31,6 +34,7 @@ public:
     int charWidth() const { return charWidth_; }
     int ascent() const { return ascent_; }
     int offsetDigits() const { return offsetDigits_; }
+    // The whole line, margins included: wider than the viewport means scrolling sideways.
     int contentWidth() const { return textX_ + kHexBytesPerLine * charWidth_ + margin_; }
 
     // The offset text ("0000:") of a line, left edge.
@@ -52,7 +56,10 @@ private:
     int lineHeight_ = 0;
     int ascent_ = 0;
     int offsetDigits_ = 0;
-    int margin_ = 0;
+    int margin_ = 0;     // before the offset and after the characters
+    int columnGap_ = 0;  // after the offset's ":" and before the characters
+    int groupGap_ = 0;   // between two groups of hex bytes
+    int groupWidth_ = 0; // the digits of one group and the gap after it
     int hexX_ = 0;
     int textX_ = 0;
 };

@@ -1,12 +1,14 @@
 // Building the controls of TMainForm: the panels nest and dock as in the designed window,
-// and the designed sizes are the initial sizes. Resizing grows the right-hand side (the hex
-// view first) while the text pane and the code line keep their sizes; both splitters move.
+// and the window starts at the client area of its designed size. Resizing grows the
+// right-hand side (the hex view first) while the text pane and the code line keep their
+// sizes; both splitters move.
 #include "main_form.h"
 
 #include "hex_editor.h"
 #include "main_form_icons.h"
 #include "common/ui/cp1251_memo.h"
 
+#include "common/ui/designed_size.h"
 #include "common/ui/zq_hide_memo.h"
 #include "common/ui/zq_url_label.h"
 
@@ -123,7 +125,7 @@ void TMainForm::CreateControls()
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(kCaption);
     setWindowIcon(DrawnIcon(TButtonPicture::Program));
-    resize(751, 519);
+    resize(DesignedClientSize(751, 519));
 
     auto* formLayout = new QVBoxLayout(this);
     formLayout->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,7 @@
 // The shared widgets, the help window and the dialog interface, driven offscreen.
 #include "common/core/core_error.h"
 #include "common/ui/help_form.h"
+#include "common/ui/qt_translations.h"
 #include "common/ui/run_command.h"
 #include "common/ui/scripted_dialogs.h"
 #include "common/ui/user_dialogs.h"
@@ -15,8 +16,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontMetricsF>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -28,6 +32,8 @@
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <QTimer>
+#include <QTranslator>
+#include <QTreeView>
 #include <QWheelEvent>
 #include <QtMath>
 #include <gtest/gtest.h>
@@ -859,10 +865,12 @@ TEST(HelpFormTest, MissingResourceLeavesAnEmptyWindow)
     EXPECT_EQ(form.windowTitle(), kRleHelpCaption);
 }
 
-TEST(HelpFormTest, ViewerFillsTheWindow)
+TEST(HelpFormTest, ViewerFillsTheWindowOfTheDesignedSize)
 {
     THelpForm form(kHuffmanHelpCaption, nullptr, QStringLiteral(":/no/such/help"));
     form.show();
+    // The designed outer size 772 × 496, less the frame and title bar it was drawn with.
+    EXPECT_EQ(form.size(), QSize(764, 469));
     EXPECT_EQ(form.zqHideRichEdit1->geometry(), form.rect());
     EXPECT_EQ(form.zqHideRichEdit1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 }
@@ -1114,6 +1122,105 @@ TEST(QtUserDialogsTest, DialogsStartInTheProgramsFolderWhenWritable)
     const QString folder = DefaultDialogFolder();
     const QFileInfo own(QCoreApplication::applicationDirPath());
     EXPECT_EQ(folder, own.isWritable() ? own.absoluteFilePath() : QDir::homePath());
+}
+
+// Qt's own texts in Russian for one test, as the programs have them all the time.
+class QtInRussian {
+public:
+    QtInRussian() : translator_(InstallQtTranslations(*QCoreApplication::instance())) {}
+    ~QtInRussian()
+    {
+        if (translator_) {
+            QCoreApplication::removeTranslator(translator_);
+            delete translator_;
+        }
+    }
+    bool installed() const { return translator_ != nullptr; }
+
+private:
+    QTranslator* translator_;
+};
+
+QString CancelButtonText()
+{
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Cancel);
+    return box.button(QMessageBox::Cancel)->text();
+}
+
+TEST(QtTranslationsTest, QtsOwnTextsSpeakRussian)
+{
+    {
+        QtInRussian russian;
+        ASSERT_TRUE(russian.installed()) << "qtbase_ru.qm is missing: install qt6-translations-l10n";
+        EXPECT_EQ(CancelButtonText(), QStringLiteral("Отмена"));
+
+        // What the file dialog shows: its columns, the computer among the places, a folder's
+        // type (which Qt's catalogue lacks), and the message for a name that is not there.
+        QFileSystemModel model;
+        const QStringList columns = {QStringLiteral("Имя"), QStringLiteral("Размер"), QStringLiteral("Тип"),
+                                     QStringLiteral("Дата изменения")};
+        for (int column = 0; column < columns.size(); ++column)
+            EXPECT_EQ(model.headerData(column, Qt::Horizontal).toString(), columns[column]) << column;
+        EXPECT_EQ(model.myComputer().toString(), QStringLiteral("Компьютер"));
+        EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
+                  QStringLiteral("Папка"));
+        EXPECT_TRUE(QCoreApplication::translate("QFileDialog", "%1\nFile not found.\nPlease verify the correct "
+                                                               "file name was given.")
+                        .contains(QStringLiteral("Файл не найден")));
+    }
+    // Gone with the translator: the texts above came from it.
+    EXPECT_EQ(CancelButtonText(), QStringLiteral("Cancel"));
+}
+
+TEST(QtUserDialogsTest, FileDialogShowsItsColumnsAndPlacesWhole)
+{
+    QtInRussian russian;
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("папка")));
+    {
+        QFile file(dir.filePath(QStringLiteral("текст.rle")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(1023 * 1024 + 1000, 'A'));  // the widest size text, "1023.98 KiB"
+    }
+    FileDialogOptions options;
+    options.title = QStringLiteral("Открыть файл для упаковки");
+    options.folder = dir.path();
+    options.fileMustExist = true;
+    QtUserDialogs dialogs;
+
+    bool checked = false;
+    OnNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        auto* places = dialog->findChild<QListView*>(QStringLiteral("sidebar"));
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(places, nullptr);
+        // The folder is read on a thread of Qt's: wait for both entries.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) == 2; }));
+        QApplication::processEvents();
+
+        // Each column is at least as wide as its texts need, and all of them fit side by side,
+        // even on the offscreen platform's small screen (800 × 600).
+        const QAbstractItemView* rows = list;  // the widths the texts need, as Qt measures them
+        QHeaderView* header = list->header();
+        int total = 0;
+        for (int column = 0; column < header->count(); ++column) {
+            if (header->isSectionHidden(column))
+                continue;
+            EXPECT_GE(header->sectionSize(column), rows->sizeHintForColumn(column)) << column;
+            EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << column;
+            total += header->sectionSize(column);
+        }
+        EXPECT_LE(total, list->viewport()->width());
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+        EXPECT_GE(places->viewport()->width(), places->sizeHintForColumn(0));
+        checked = true;
+        dialog->reject();
+    });
+    EXPECT_TRUE(dialogs.openFileName(nullptr, options).isEmpty());
+    EXPECT_TRUE(checked);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // rle's main window driven offscreen: controls are found by objectName, text is typed and
 // buttons are clicked with QTest, and dialogs are answered by ScriptedDialogs.
 #include "rle/ui/hex_editor.h"
+#include "rle/ui/hex_layout.h"
 #include "rle/ui/main_form.h"
 
 #include "common/text/cp1251.h"
@@ -211,7 +212,8 @@ TEST_F(MainFormTest, PackingAnEmptyMemoAtStartShowsZeroSizes)
 
 TEST_F(MainFormTest, DesignedSizesAreTheInitialSizes)
 {
-    EXPECT_EQ(form_->size(), QSize(751, 519));
+    // The designed outer size 751 × 519, less the frame and title bar it was drawn with.
+    EXPECT_EQ(form_->size(), QSize(743, 492));
     EXPECT_EQ(control<QWidget>("LPanel")->width(), 348);
     EXPECT_EQ(control<QSplitter>("Splitter1")->handleWidth(), 3);
     EXPECT_EQ(control<QSplitter>("Splitter2")->handleWidth(), 3);
@@ -238,6 +240,21 @@ TEST_F(MainFormTest, DesignedSizesAreTheInitialSizes)
     EXPECT_EQ(control<QWidget>("LPanel")->width(), 348);
     EXPECT_EQ(control<QWidget>("Panel4")->height(), 129);
     EXPECT_GT(hexEditor()->width(), 500);
+}
+
+// Offsets grow with the data; at the designed size the hex view still shows every column of
+// a line (offset, hex bytes, characters) without scrolling sideways, up to 16 MiB.
+TEST_F(MainFormTest, HexViewShowsWholeLinesAtTheDesignedSizeUpTo16MiB)
+{
+    HexEditor* hex = hexEditor();
+    for (const std::size_t size : {std::size_t{1} << 10, std::size_t{1} << 20, std::size_t{16} << 20}) {
+        hex->setData(Bytes(size, 0x41));
+        QApplication::processEvents();
+        const HexLayout layout(QFontMetrics(hex->font()), HexLayout::OffsetDigitsFor(hex->dataSize()));
+        EXPECT_LE(layout.textCell(kHexBytesPerLine - 1).right(), hex->viewport()->width() - 1) << size;
+        EXPECT_EQ(hex->horizontalScrollBar()->maximum(), 0) << size;
+        EXPECT_TRUE(hex->verticalScrollBar()->isVisible()) << size;
+    }
 }
 
 TEST_F(MainFormTest, PackingShowsBytesCodeLineAndSizes)

@@ -1,0 +1,12 @@
+#pragma once
+// Qt's own texts in Russian: the buttons of message boxes, the file dialog's columns, places
+// and messages ("Компьютер", "Имя", "Файл не найден…"). The whole interface of the programs is
+// Russian, so these are loaded whatever the system's locale says.
+
+class QCoreApplication;
+class QTranslator;
+
+// Installs Qt's Russian catalogue (qtbase_ru.qm from Qt's translations folder) into app.
+// Returns the installed translator, owned by app, or nullptr when the catalogue is not
+// there (Qt's texts then stay English; nothing else changes).
+QTranslator* InstallQtTranslations(QCoreApplication& app);
