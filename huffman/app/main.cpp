@@ -4,6 +4,7 @@
 #include "huffman/ui/main_form.h"
 
 #include "common/ui/help_form.h"
+#include "common/ui/qt_translations.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("huffman"));
     QApplication::setApplicationVersion(QStringLiteral(ZQ_VERSION));
+    InstallQtTranslations(app);
 
     TMainForm MainForm;
     // The help text is loaded once, at start; the window shows modally over the main window.

@@ -11,6 +11,7 @@
 
 #include "huffman/core/huffman_state.h"
 
+#include "common/ui/designed_size.h"
 #include "common/ui/user_dialogs.h"
 
 #include <QWidget>
@@ -44,10 +45,10 @@ public:
 
     // The designed caption; FormCreate appends ". Версия " and the program's version.
     static const QString kCaption;
-    // The designed client area and the least the window can be made (the designed frame of
-    // 8 x 27 pixels taken off the least outer size 542 x 318).
-    static constexpr QSize kDesignedSize{615, 473};
-    static constexpr QSize kMinimumSize{534, 291};
+    // The designed client area (outer 623 x 500) and the least the window can be made (outer
+    // 542 x 318).
+    static constexpr QSize kDesignedSize = DesignedClientSize(623, 500);
+    static constexpr QSize kMinimumSize = DesignedClientSize(542, 318);
 
     // Controls, nested as in the window: TopPanel above, PanelBottom below, the left column
     // PanelLeftMiddle, Splitter2, and Panel1 (the code list) filling the rest.

@@ -426,7 +426,7 @@ TEST_F(HuffmanFormTest, CtrlASelectsAllOfEitherMemoWhateverTheLayout)
         QTest::keyClick(fromMemo(), Qt::Key_F4);
         focus(packedMemo());
         QApplication::sendEvent(packedMemo(), &press);
-        EXPECT_EQ(packedMemo()->textCursor().selectedText(), packedMemo()->toPlainText());
+        EXPECT_EQ(packedMemo()->selectedText(), packedMemo()->toPlainText());
     }
 }
 
