@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Takes the README's screenshot of rle: starts the program on a virtual display, types a
-# sample text, packs it with F4 and saves the window as docs/screenshots/rle.png.
+# Takes the README's screenshots of both programs: starts each on a virtual display, types a
+# sample text, packs it with F4 and saves the window as docs/screenshots/rle.png and
+# docs/screenshots/huffman.png.
 # Usage: tools/screenshots.sh [BUILD_DIR]   (builds first when the program is missing)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 
 "$root/tools/deps.sh" xvfb xauth xdotool imagemagick fonts-dejavu-core
-if [ ! -x "$build/rle/rle" ]; then
+if [ ! -x "$build/rle/rle" ] || [ ! -x "$build/huffman/huffman" ]; then
   "$root/tools/build.sh" "$build"
 fi
 
@@ -21,6 +22,8 @@ cat >"$inner" <<'INNER'
 set -euo pipefail
 program=$1
 out=$2
+shift 2
+# The remaining arguments are the lines of the sample text.
 # A Russian locale gives the ratio its decimal comma, as on a pupil's machine.
 LC_NUMERIC=ru_RU.UTF-8 "$program" &
 pid=$!
@@ -31,15 +34,23 @@ xdotool windowfocus --sync "$window"
 # The first key after start can be lost while xdotool remaps a key for Cyrillic letters: a
 # harmless Shift goes first.
 xdotool key --window "$window" shift
-# Runs of equal letters pack well; the single letters show literal blocks.
-xdotool type --delay 40 --window "$window" 'ААААААББББББББВГДЕЕЕЕЕЕЕЁЖЖЖЖЖЖЖЖЗ'
-xdotool key --window "$window" Return
-xdotool type --delay 40 --window "$window" 'AAAAAAAAAABCDAAAAAAAAAA'
+first=1
+for line in "$@"; do
+  [ "$first" -eq 1 ] || xdotool key --window "$window" Return
+  first=0
+  xdotool type --delay 40 --window "$window" "$line"
+done
 sleep 0.5
 xdotool key --window "$window" F4
 sleep 1
 import -window "$window" "$out"
 INNER
 
-xvfb-run -a -s "-screen 0 1024x700x24" bash "$inner" "$build/rle/rle" "$out_dir/rle.png"
+# rle: runs of equal letters pack well; the single letters show literal blocks.
+xvfb-run -a -s "-screen 0 1024x700x24" bash "$inner" "$build/rle/rle" "$out_dir/rle.png" \
+  'ААААААББББББББВГДЕЕЕЕЕЕЕЁЖЖЖЖЖЖЖЖЗ' 'AAAAAAAAAABCDAAAAAAAAAA'
 echo "Wrote $out_dir/rle.png"
+# huffman: the worked example and a Russian line, by Huffman's method.
+xvfb-run -a -s "-screen 0 1024x700x24" bash "$inner" "$build/huffman/huffman" "$out_dir/huffman.png" \
+  'abracadabra' 'шла Саша по шоссе'
+echo "Wrote $out_dir/huffman.png"
