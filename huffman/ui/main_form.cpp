@@ -5,6 +5,7 @@
 #include "common/text/ratio.h"
 #include "common/ui/cp1251_memo.h"
 #include "common/ui/dock_layout.h"
+#include "common/ui/form_parts.h"
 #include "common/ui/help_form.h"
 #include "common/ui/run_command.h"
 #include "common/ui/viewer_support.h"
@@ -198,16 +199,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         if (FromMemoKeyDown(widget, static_cast<QKeyEvent*>(event)))
             return true;
     }
-    // A key release travels from the focused control up to the window while nobody accepts
-    // it, and this filter sees every step; only the first (the focused control, or the
-    // window when nothing in it has focus) counts. Releases in other windows (the help
-    // window, a dialog) are theirs, and while one of them is modal the keys are not ours.
-    if (event->type() == QEvent::KeyRelease) {
-        QWidget* const target = focusWidget() != nullptr ? focusWidget() : this;
-        if (widget == target && widget->window() == this && isActiveWindow()
-            && QApplication::activeModalWidget() == nullptr)
-            FormKeyUp(static_cast<QKeyEvent*>(event));
-    }
+    if (IsWindowKeyRelease(this, watched, event))
+        FormKeyUp(static_cast<QKeyEvent*>(event));
     return QWidget::eventFilter(watched, event);
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/ui/cp1251_memo.h"
 #include "common/ui/dock_layout.h"
+#include "common/ui/form_parts.h"
 #include "common/ui/svg_icon.h"
 #include "common/ui/zq_hide_memo.h"
 #include "common/ui/zq_url_label.h"
@@ -58,15 +59,6 @@ QLabel* MakeCaptionPanel(QWidget* parent, const char* name, const QString& capti
     return panel;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QPoint at)
-{
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
-    label->move(at);
-    label->adjustSize();
-    return label;
-}
 
 QToolButton* MakeSpeedButton(QWidget* parent, const char* name, const QRect& geometry, const char* picture,
                              const QString& hint, bool flat)
@@ -119,15 +111,6 @@ public:
     }
 };
 
-QFont CodeFont()
-{
-    // Courier New where it is installed; otherwise the system's fixed-pitch font.
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    font.setPixelSize(16);
-    return font;
-}
 
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include "common/text/cp1251.h"
 #include "common/text/ratio.h"
+#include "common/ui/form_parts.h"
 #include "common/ui/help_form.h"
 #include "common/ui/run_command.h"
 #include "common/ui/user_dialogs.h"
@@ -83,16 +84,8 @@ void TMainForm::showEvent(QShowEvent* event)
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
-    // A key release travels from the focused control up to the window while nobody accepts
-    // it, and this filter sees every step; only the first (the focused control, or the
-    // window when nothing in it has focus) counts. Releases in other windows (the help
-    // window, a dialog) are theirs, and while one of them is modal the keys are not ours.
-    if (event->type() == QEvent::KeyRelease && watched->isWidgetType()) {
-        QWidget* const target = focusWidget() != nullptr ? focusWidget() : this;
-        if (watched == target && static_cast<QWidget*>(watched)->window() == this && isActiveWindow()
-            && QApplication::activeModalWidget() == nullptr)
-            FormKeyUp(static_cast<QKeyEvent*>(event));
-    }
+    if (IsWindowKeyRelease(this, watched, event))
+        FormKeyUp(static_cast<QKeyEvent*>(event));
     return QWidget::eventFilter(watched, event);
 }
 

@@ -9,6 +9,7 @@
 #include "common/ui/cp1251_memo.h"
 
 #include "common/ui/designed_size.h"
+#include "common/ui/form_parts.h"
 #include "common/ui/zq_hide_memo.h"
 #include "common/ui/zq_url_label.h"
 
@@ -62,15 +63,6 @@ QHBoxLayout* Row(QFrame* panel)
     return layout;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QPoint at)
-{
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
-    label->move(at);
-    label->adjustSize();
-    return label;
-}
 
 QToolButton* MakeSpeedButton(QWidget* parent, const char* name, const QRect& geometry, TButtonPicture picture,
                              const QString& hint, bool flat)
@@ -108,15 +100,6 @@ void LeftToRight(QPlainTextEdit* edit)
     edit->document()->setDefaultTextOption(option);
 }
 
-QFont CodeFont()
-{
-    // Courier New where it is installed; otherwise the system's fixed-pitch font.
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    font.setPixelSize(16);
-    return font;
-}
 
 } // namespace
 

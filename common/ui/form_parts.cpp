@@ -1,0 +1,34 @@
+#include "common/ui/form_parts.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QWidget>
+
+QFont CodeFont()
+{
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPixelSize(16);
+    return font;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QPoint at)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->move(at);
+    label->adjustSize();
+    return label;
+}
+
+bool IsWindowKeyRelease(const QWidget* window, const QObject* watched, const QEvent* event)
+{
+    if (event->type() != QEvent::KeyRelease || !watched->isWidgetType())
+        return false;
+    const QWidget* const target = window->focusWidget() != nullptr ? window->focusWidget() : window;
+    return watched == target && static_cast<const QWidget*>(watched)->window() == window && window->isActiveWindow()
+           && QApplication::activeModalWidget() == nullptr;
+}
