@@ -13,6 +13,8 @@ bool RunCommand(QWidget* window, UserDialogs& dialogs, const std::function<void(
     try {
         command();
         return true;
+    } catch (const CommandCancelled&) {
+        return false;
     } catch (const CoreError& e) {
         message = QString::fromUtf8(e.what());
     } catch (const std::bad_alloc&) {

@@ -7,10 +7,13 @@
 class QWidget;
 class UserDialogs;
 
+// Thrown when the user stopped a command's work: the command ends without a message.
+struct CommandCancelled {};
+
 // The message shown when memory runs out during a command.
 inline constexpr const char* kOutOfMemoryMessage = "Недостаточно памяти для выполнения команды.";
 
-// Runs command(). A CoreError's message is shown as it stands (it is the user's Russian
+// Runs command(). CommandCancelled ends it silently. A CoreError's message is shown as it stands (it is the user's Russian
 // message); running out of memory shows kOutOfMemoryMessage; any other exception shows
 // "Внутренняя ошибка программы: " and its text. Returns true when the command ran to its
 // end, false when an exception ended it. Never throws.

@@ -29,6 +29,10 @@
 // a.rle9 -> a.rle10, a.rle0 -> a.rle1, a.rlex -> a.rle2, a.rle-5 -> a.rle2.
 QString PackedRleName(const QString& chosenPath);
 
+// The stored form of a file's bare name (its Windows-1251 bytes when it has them, else UTF-8).
+// FAILS when it is empty or longer than 255 bytes.
+RleBytes StoredRleName(const QString& bareName);
+
 // A packed file's bytes: the header storing bareName (its Windows-1251 bytes when it has
 // them, else UTF-8), then the blocks of source.
 // FAILS when bareName is empty or its stored form is longer than 255 bytes.

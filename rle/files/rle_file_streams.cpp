@@ -3,6 +3,7 @@
 #include "common/core/core_error.h"
 #include "common/text/stored_name.h"
 #include "rle/core/rle_stream.h"
+#include "rle/files/rle_file_commands.h"
 #include "common/files/whole_file.h"
 
 #include <QDir>
@@ -50,12 +51,12 @@ private:
 
 void RequireReadableFile(const QString& path) { FileReader reader(path); }
 
-RleFileSizes PackFileInPieces(const QString& sourcePath, const QString& targetPath)
+void RequireStorableName(const QString& path) { StoredRleName(QFileInfo(path).fileName()); }
+
+RleFileSizes PackFileInPieces(const QString& sourcePath, const QString& targetPath, const FileProgress& progress)
 {
     FileReader reader(sourcePath);
-    const RleBytes name = StoredNameBytes(QFileInfo(sourcePath).fileName());
-    if (name.empty())
-        throw CoreError("Файлу без имени нельзя дать упакованное имя.");
+    const RleBytes name = StoredRleName(QFileInfo(sourcePath).fileName());
     const RleBytes header = RleHeaderBytes(name);
 
     FileWriter writer(targetPath);
@@ -74,6 +75,7 @@ RleFileSizes PackFileInPieces(const QString& sourcePath, const QString& targetPa
             FailTooLarge(sizes.packedSize);
         sizes.sourceSize += static_cast<std::int64_t>(step.consumed);
         consumed = step.consumed;
+        ReportFileProgress(progress, sizes.sourceSize, reader.ReportedSize());
         if (!more)
             break;
     }
@@ -94,7 +96,7 @@ RlePackedNames ReadPackedNames(const QString& packedPath)
     return names;
 }
 
-std::int64_t UnpackFileInPieces(const QString& packedPath, const QString& targetPath)
+std::int64_t UnpackFileInPieces(const QString& packedPath, const QString& targetPath, const FileProgress& progress)
 {
     ReadPackedNames(packedPath);  // the same checks before anything is created
     FileReader reader(packedPath);
@@ -107,6 +109,7 @@ std::int64_t UnpackFileInPieces(const QString& packedPath, const QString& target
     std::vector<std::uint8_t> output(kPiece);
     std::uint8_t data = 0;  // the name's 0 byte
     std::int64_t unpacked = 0;
+    std::int64_t read = static_cast<std::int64_t>(input.Bytes().size());
     for (;;) {
         const std::span<const std::uint8_t> bytes = input.Bytes();
         const RleStep step = RleDecodeStep(bytes.subspan(consumed), !more, output.data(), output.size(), data);
@@ -115,10 +118,15 @@ std::int64_t UnpackFileInPieces(const QString& packedPath, const QString& target
         unpacked += static_cast<std::int64_t>(step.written);
         if (unpacked > kMaxWholeFileSize)
             FailTooLarge(unpacked);
+        // After every piece written, so that a file of long runs reports as it grows too.
+        ReportFileProgress(progress, read - static_cast<std::int64_t>(input.Bytes().size() - consumed),
+                           reader.ReportedSize());
         if (step.consumed == 0 && step.written == 0) {
             if (!more)
                 break;
+            const std::size_t kept = input.Bytes().size() - consumed;
             more = input.Refill(consumed);
+            read += static_cast<std::int64_t>(input.Bytes().size() - kept);
             consumed = 0;
         }
     }

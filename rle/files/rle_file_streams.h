@@ -8,11 +8,16 @@
 //   unpack:  names = ReadPackedNames(packed); check names.outputPath likewise;
 //            size = UnpackFileInPieces(packed, target)
 
+#include "common/core/file_progress.h"
+
 #include <QString>
 #include <cstdint>
 
 // FAILS like FileReader (whole_file.h) when path cannot be opened for reading.
 void RequireReadableFile(const QString& path);
+
+// FAILS like StoredRleName when path's bare name cannot stand in a packed file's header.
+void RequireStorableName(const QString& path);
 
 struct RleFileSizes {
     std::int64_t sourceSize = 0;
@@ -20,8 +25,11 @@ struct RleFileSizes {
 };
 
 // Packs the file at sourcePath into targetPath, storing sourcePath's bare name.
+// progress: (source bytes read, the source's size) after every piece; stopping it leaves
+// nothing written.
 // FAILS like PackFileForSaving and SaveWholeFile, and when the packed file would reach 2 GiB.
-RleFileSizes PackFileInPieces(const QString& sourcePath, const QString& targetPath);
+RleFileSizes PackFileInPieces(const QString& sourcePath, const QString& targetPath,
+                              const FileProgress& progress = {});
 
 struct RlePackedNames {
     QString storedName;  // as the header records it
@@ -34,5 +42,8 @@ struct RlePackedNames {
 RlePackedNames ReadPackedNames(const QString& packedPath);
 
 // Unpacks the packed file at packedPath into targetPath; returns the unpacked size.
+// progress: (packed bytes read, the packed file's size) after every piece; stopping it
+// leaves nothing written.
 // FAILS like ReadPackedNames, SaveWholeFile, and when the result would reach 2 GiB.
-std::int64_t UnpackFileInPieces(const QString& packedPath, const QString& targetPath);
+std::int64_t UnpackFileInPieces(const QString& packedPath, const QString& targetPath,
+                                const FileProgress& progress = {});

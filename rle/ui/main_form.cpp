@@ -7,18 +7,18 @@
 #include "common/text/ratio.h"
 #include "common/ui/form_parts.h"
 #include "common/ui/help_form.h"
-#include "common/ui/run_command.h"
+#include "common/ui/command_runner.h"
 #include "common/ui/user_dialogs.h"
 #include "common/ui/viewer_support.h"
 #include "common/ui/zq_hide_memo.h"
 #include "rle/core/rle_coder.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QButtonGroup>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QScopeGuard>
 #include <QShowEvent>
 #include <QTextDocument>
 #include <QToolButton>
@@ -33,6 +33,7 @@ TMainForm::TMainForm(UserDialogs* dialogs, QWidget* parent)
       ownDialogs_(dialogs != nullptr ? nullptr : std::make_unique<QtUserDialogs>()),
       dialogs_(dialogs != nullptr ? *dialogs : *ownDialogs_)
 {
+    Runner = new CommandRunner(this, dialogs_);
     CreateControls();
     CreateFileDialogs();
     ConnectHandlers();
@@ -69,6 +70,12 @@ void TMainForm::FormCreate()
         setWindowTitle(kCaption + QStringLiteral(". Версия ") + version);
 }
 
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (!Runner->interceptClose(event))
+        QWidget::closeEvent(event);
+}
+
 void TMainForm::FormShow()
 {
     Memo->setFocus();
@@ -84,6 +91,13 @@ void TMainForm::showEvent(QShowEvent* event)
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
+    // Esc stops a running file job, wherever the focus is in this window.
+    if (event->type() == QEvent::KeyPress && Runner->jobRunning() && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->window() == this
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        Runner->cancel();
+        return true;
+    }
     if (IsWindowKeyRelease(this, watched, event))
         FormKeyUp(static_cast<QKeyEvent*>(event));
     return QWidget::eventFilter(watched, event);
@@ -109,9 +123,7 @@ void TMainForm::FormKeyUp(QKeyEvent* Key)
 
 void TMainForm::PackBtnClick()
 {
-    if (busy_)
-        return;
-    RunCommand(this, dialogs_, [this] {
+    Runner->run([this] {
         RleBytes stream = MemoTextToBytes(MemoText());
         RLEEncode({}, stream);
         HexEditor->setData(stream);
@@ -123,9 +135,7 @@ void TMainForm::PackBtnClick()
 
 void TMainForm::UnpackBtnClick()
 {
-    if (busy_)
-        return;
-    RunCommand(this, dialogs_, [this] {
+    Runner->run([this] {
         RleBytes stream = HexEditor->data();
         RleBytes noName;  // empty: the bytes are blocks without a header
         RLEDecode(stream, noName);
@@ -137,9 +147,7 @@ void TMainForm::UnpackBtnClick()
 
 void TMainForm::BinBtnClick()
 {
-    if (busy_)
-        return;
-    RunCommand(this, dialogs_, [this] { ShowCodes(HexEditor->data()); });
+    Runner->run([this] { ShowCodes(HexEditor->data()); });
 }
 
 void TMainForm::MemoChange()
@@ -164,14 +172,12 @@ void TMainForm::HexEditorKeyUp(QKeyEvent* /*Key*/)
 
 void TMainForm::HelpBtnClick()
 {
-    if (busy_)
-        return;
-    busy_ = true;
-    const auto done = qScopeGuard([this] { busy_ = false; });
-    if (HelpForm == nullptr)
-        HelpForm = new THelpForm(kRleHelpCaption, this);
-    // Closing only hides the window: the next showing finds the text where it was left.
-    HelpForm->exec();
+    Runner->run([this] {
+        if (HelpForm == nullptr)
+            HelpForm = new THelpForm(kRleHelpCaption, this);
+        // Closing only hides the window: the next showing finds the text where it was left.
+        HelpForm->exec();
+    });
 }
 
 QString TMainForm::MemoText() const

@@ -18,7 +18,10 @@
 #include <span>
 
 class HexEditor;
+class CommandRunner;
 class QButtonGroup;
+class QCloseEvent;
+class QProgressBar;
 class QEvent;
 class QFrame;
 class QKeyEvent;
@@ -76,6 +79,11 @@ public:
     QLabel* Label6 = nullptr;
     QFrame* Panel9 = nullptr;
     TzqURLLabel* zqURLLabel2 = nullptr;
+    // Shown in the footer while a file is packed or unpacked (Esc stops the work).
+    QProgressBar* FileProgressBar = nullptr;
+
+    // Runs every command, one at a time; file work on a worker thread.
+    CommandRunner* Runner = nullptr;
 
     // The folder the file dialogs start in (set by FormCreate).
     QString StartFolder;
@@ -127,6 +135,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateControls();
@@ -139,7 +148,4 @@ private:
 
     std::unique_ptr<UserDialogs> ownDialogs_;
     UserDialogs& dialogs_;
-    // True while a command that waits for the user (a dialog, the help window) runs: every
-    // other command is refused meanwhile, so none starts inside another.
-    bool busy_ = false;
 };

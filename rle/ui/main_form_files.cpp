@@ -3,13 +3,12 @@
 // and saving are rle_files'; here are the dialogs and the order in which the user sees them.
 #include "main_form.h"
 
-#include "common/ui/run_command.h"
+#include "common/ui/command_runner.h"
 #include "rle/files/rle_file_commands.h"
+#include "rle/files/rle_file_streams.h"
 #include "common/files/whole_file.h"
 
-#include <QApplication>
 #include <QFileInfo>
-#include <QScopeGuard>
 
 namespace {
 
@@ -25,16 +24,6 @@ bool IsTaken(const QString& path)
 }
 
 QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
-
-// The wait cursor while a file is read and coded or written: hundreds of megabytes take a
-// moment. Restored when the work ends, also by an error, before any message is shown.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 }  // namespace
 
@@ -63,24 +52,19 @@ void TMainForm::CreateFileDialogs()
 
 void TMainForm::OpenBtn1Click()
 {
-    if (busy_)
-        return;
-    busy_ = true;
-    const auto done = qScopeGuard([this] { busy_ = false; });
-    RunCommand(this, dialogs_, [this] {
+    Runner->run([this] {
         const QString chosen = dialogs_.openFileName(this, OpenDialog1);
         if (chosen.isEmpty())
             return;
         OpenDialog1.folder = FolderOf(chosen);
+        // What can be known without the work is refused first: a file that cannot be read,
+        // a name no header can hold.
+        RequireReadableFile(chosen);
+        RequireStorableName(chosen);
 
-        // Packed before the name is checked, as the user may still give up afterwards.
-        RlePackJob job;
-        {
-            WaitCursor wait;
-            job = PackFileForSaving(chosen);
-        }
-        QString target = job.packedPath;
-        // One check, on the final name: a taken name is the user's to replace or avoid.
+        // The name is settled before the packing, so that the file is packed straight into
+        // it and nobody waits for a long job only to be asked a question.
+        QString target = PackedRleName(chosen);
         if (IsTaken(target)) {
             dialogs_.warning(this, PackedNameTakenText(target));
             SaveDialog1.folder = FolderOf(target);
@@ -90,23 +74,15 @@ void TMainForm::OpenBtn1Click()
             if (target.isEmpty())
                 return;
         }
-        {
-            WaitCursor wait;
-            SaveWholeFile(target, job.packed);
-        }
-        const auto packedSize = static_cast<std::int64_t>(job.packed.size());
-        RleBytes().swap(job.packed);  // not held while the message is read
-        dialogs_.information(this, PackedSavedText(target, job.sourceSize, packedSize));
+        RleFileSizes sizes;
+        Runner->runJob([&](const FileProgress& progress) { sizes = PackFileInPieces(chosen, target, progress); });
+        dialogs_.information(this, PackedSavedText(target, sizes.sourceSize, sizes.packedSize));
     });
 }
 
 void TMainForm::OpenBtn2Click()
 {
-    if (busy_)
-        return;
-    busy_ = true;
-    const auto done = qScopeGuard([this] { busy_ = false; });
-    RunCommand(this, dialogs_, [this] {
+    Runner->run([this] {
         const QString chosen = dialogs_.openFileName(this, OpenDialog2);
         if (chosen.isEmpty())
             return;
@@ -114,28 +90,21 @@ void TMainForm::OpenBtn2Click()
 
         // A file without the header, or whose stored name leaves nothing to write under
         // (empty, "." or ".."), ends here with its message; nothing is written.
-        RleUnpackJob job;
-        {
-            WaitCursor wait;
-            job = UnpackFileForSaving(chosen);
-        }
+        const RlePackedNames names = ReadPackedNames(chosen);
         // The output goes beside the packed file, under the stored name's last component.
-        if (IsTaken(job.outputPath)) {
-            dialogs_.warning(this, UnpackedNameTakenText(job.outputName));
-            SaveDialog2.folder = FolderOf(job.outputPath);
-            const QString target = dialogs_.saveFileName(this, SaveDialog2);
+        QString target = names.outputPath;
+        const bool ownName = IsTaken(target);
+        if (ownName) {
+            dialogs_.warning(this, UnpackedNameTakenText(names.outputName));
+            SaveDialog2.folder = FolderOf(target);
+            target = dialogs_.saveFileName(this, SaveDialog2);
             if (target.isEmpty())
                 return;
             SaveDialog2.fileName = QFileInfo(target).fileName();
-            WaitCursor wait;
-            SaveWholeFile(target, job.bytes);
-            return;  // saved under the user's own name: nothing more to say
         }
-        {
-            WaitCursor wait;
-            SaveWholeFile(job.outputPath, job.bytes);
-        }
-        RleBytes().swap(job.bytes);
-        dialogs_.information(this, UnpackedSavedText(job.outputName));
+        Runner->runJob([&](const FileProgress& progress) { UnpackFileInPieces(chosen, target, progress); });
+        // Saved under the user's own name: nothing more to say.
+        if (!ownName)
+            dialogs_.information(this, UnpackedSavedText(names.outputName));
     });
 }

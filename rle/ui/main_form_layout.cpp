@@ -6,6 +6,7 @@
 
 #include "hex_editor.h"
 #include "main_form_icons.h"
+#include "common/ui/command_runner.h"
 #include "common/ui/cp1251_memo.h"
 
 #include "common/ui/designed_size.h"
@@ -18,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QScreen>
 #include <QSplitter>
 #include <QTextDocument>
@@ -257,6 +259,15 @@ void TMainForm::CreateControls()
     zqURLLabel2->setToolTip(QStringLiteral("Сайт автора"));
     zqURLLabel2->move(5, 4);
     zqURLLabel2->adjustSize();
+    FileProgressBar = new QProgressBar(Panel3);
+    FileProgressBar->setObjectName(QStringLiteral("FileProgressBar"));
+    FileProgressBar->setGeometry(300, 7, 236, 16);
+    FileProgressBar->setRange(0, 100);
+    FileProgressBar->setTextVisible(false);
+    FileProgressBar->hide();
+    connect(Runner, &CommandRunner::jobStarted, FileProgressBar, &QWidget::show);
+    connect(Runner, &CommandRunner::progress, FileProgressBar, &QProgressBar::setValue);
+    connect(Runner, &CommandRunner::jobFinished, FileProgressBar, &QWidget::hide);
     formLayout->addWidget(Panel3);
 
     // Designed sizes: the text pane 348 wide, the code line's panel 129 high.

@@ -5,6 +5,7 @@
 #include "rle/ui/main_form.h"
 
 #include "common/text/cp1251.h"
+#include "common/ui/command_runner.h"
 #include "common/ui/help_form.h"
 #include "common/ui/scripted_dialogs.h"
 #include "common/ui/zq_hide_memo.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QProgressBar>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -775,3 +777,55 @@ TEST_F(MainFormFilesTest, F1ShowsTheHelpModallyAndKeepsItsScrollPosition)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainFormFilesTest, FileWorkRunsOffTheGuiThreadWithTheBarMovingAndEscStopsIt)
+{
+    // Enough pieces for the bar to move several times.
+    Bytes content(12u << 20);
+    std::mt19937 random(3);
+    for (std::uint8_t& b : content)
+        b = static_cast<std::uint8_t>(random() % 4);
+    WriteFile(path(QStringLiteral("big.bin")), content);
+    auto* bar = control<QProgressBar>("FileProgressBar");
+    EXPECT_FALSE(bar->isVisible());
+
+    std::vector<int> seen;
+    bool barShown = true;
+    bool refusedWhileRunning = true;
+    const QMetaObject::Connection watch =
+        QObject::connect(form_->Runner, &CommandRunner::progress, form_.get(), [&](int percent) {
+            seen.push_back(percent);
+            barShown = barShown && bar->isVisible();
+            // Other commands are refused meanwhile, quietly.
+            refusedWhileRunning = refusedWhileRunning && !form_->Runner->run([] {});
+        });
+    pack(path(QStringLiteral("big.bin")));
+    QObject::disconnect(watch);
+    EXPECT_GE(seen.size(), 3u);
+    EXPECT_TRUE(barShown);
+    EXPECT_TRUE(refusedWhileRunning);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(texts(DialogKind::Information).size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("big.bin.rle"))));
+
+    // Esc in the middle: no file, no message, the window usable again.
+    script().clear();
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("big.bin"))));
+    const QMetaObject::Connection esc =
+        QObject::connect(form_->Runner, &CommandRunner::progress, form_.get(), [&](int percent) {
+            if (percent > 0)
+                QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : form_.get(),
+                                Qt::Key_Escape);
+        });
+    unpack(path(QStringLiteral("big.bin.rle")));
+    QObject::disconnect(esc);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("big.bin.rle")});
+    EXPECT_TRUE(texts(DialogKind::Information).isEmpty());
+    EXPECT_TRUE(texts(DialogKind::Error).isEmpty());
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(form_->Runner->busy());
+}
+
+} // namespace

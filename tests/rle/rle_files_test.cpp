@@ -321,3 +321,60 @@ TEST(RleFiles, PiecewiseCommandsFailLikeWholeFileOnesAndWriteNothing)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RleFiles, PiecewiseCommandsReportProgressAndStopWritingNothing)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("big.bin"));
+    // Runs and single bytes over three pieces and a half, so that both coders step often.
+    RleBytes content(3u << 20 | 1u << 19);
+    std::mt19937 random(5);
+    for (std::size_t i = 0; i < content.size(); ++i)
+        content[i] = (i / 300) % 2 == 0 ? static_cast<std::uint8_t>(random()) : 0x41;
+    WriteFile(source, content);
+    const QString packed = dir.filePath(QStringLiteral("big.bin.rle"));
+    const QString restored = dir.filePath(QStringLiteral("restored.bin"));
+
+    struct Command {
+        const char* what;
+        std::function<void(const FileProgress&)> run;
+        QString target;
+        std::int64_t total;
+    };
+    const Command commands[] = {
+        {"pack", [&](const FileProgress& p) { PackFileInPieces(source, packed, p); }, packed,
+         static_cast<std::int64_t>(content.size())},
+        {"unpack", [&](const FileProgress& p) { UnpackFileInPieces(packed, restored, p); }, restored, -1},
+    };
+    for (const Command& c : commands) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<std::int64_t, std::int64_t>> reports;
+        c.run([&](std::int64_t done, std::int64_t total) {
+            reports.emplace_back(done, total);
+            return true;
+        });
+        ASSERT_GE(reports.size(), 3u) << "a report a piece";
+        const std::int64_t total = c.total >= 0 ? c.total : QFileInfo(packed).size();
+        for (std::size_t i = 0; i < reports.size(); ++i) {
+            EXPECT_EQ(reports[i].second, total);
+            if (i > 0) {
+                EXPECT_GE(reports[i].first, reports[i - 1].first);
+            }
+        }
+        EXPECT_EQ(reports.back().first, total);
+
+        // Stopped at its second report, the command throws and leaves no file behind.
+        QFile::remove(c.target);
+        const QStringList before = Listing(dir.path());
+        int calls = 0;
+        EXPECT_EQ(ErrorOf([&] { c.run([&](std::int64_t, std::int64_t) { return ++calls < 2; }); }),
+                  kFileWorkStoppedMessage);
+        EXPECT_EQ(Listing(dir.path()), before);
+        c.run({});  // again in full, for the next command
+    }
+    EXPECT_EQ(FileBytes(restored), content);
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+#include "common/ui/command_runner.h"
+
+#include "common/ui/run_command.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+
+#include <cmath>
+#include <exception>
+#include <memory>
+
+CommandRunner::CommandRunner(QWidget* window, UserDialogs& dialogs)
+    : QObject(window), window_(window), dialogs_(dialogs)
+{
+}
+
+CommandRunner::~CommandRunner()
+{
+    cancel();
+}
+
+bool CommandRunner::run(const std::function<void()>& command)
+{
+    if (busy_)
+        return false;
+    busy_ = true;
+    emit busyChanged(true);
+    const bool ran = RunCommand(window_, dialogs_, command);
+    busy_ = false;
+    emit busyChanged(false);
+    if (closeWhenDone_) {
+        closeWhenDone_ = false;
+        // After the handler that ran the command has returned.
+        QTimer::singleShot(0, window_, [window = QPointer<QWidget>(window_)] {
+            if (window)
+                window->close();
+        });
+    }
+    return ran;
+}
+
+void CommandRunner::runJob(const std::function<void(const FileProgress& progress)>& job)
+{
+    std::atomic<bool> stop{false};
+    std::atomic<int> shown{-1};
+    std::exception_ptr error;
+    const QPointer<CommandRunner> self(this);
+    const FileProgress report = [&stop, &shown, self](std::int64_t done, std::int64_t total) {
+        const int percent = Percent(done, total);
+        if (shown.exchange(percent) != percent) {
+            QMetaObject::invokeMethod(
+                self.data(), [self, percent] {
+                    if (self)
+                        emit self->progress(percent);
+                },
+                Qt::QueuedConnection);
+        }
+        return !stop.load();
+    };
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        try {
+            job(report);
+        } catch (...) {
+            error = std::current_exception();
+        }
+    }));
+    QEventLoop wait;
+    connect(worker.get(), &QThread::finished, &wait, &QEventLoop::quit);
+    stop_ = &stop;
+    emit jobStarted();
+    emit progress(0);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    worker->start();
+    wait.exec();
+    worker->wait();
+    QApplication::restoreOverrideCursor();
+    stop_ = nullptr;
+    emit jobFinished();
+    // A job stopped by the user ends with the routine's own error, whatever it says: that is
+    // the cancel, not a failure. A job that ended before it saw the stop did its work whole.
+    if (error && stop.load())
+        throw CommandCancelled{};
+    if (error)
+        std::rethrow_exception(error);
+}
+
+void CommandRunner::cancel()
+{
+    if (stop_ != nullptr)
+        stop_->store(true);
+}
+
+bool CommandRunner::interceptClose(QCloseEvent* event)
+{
+    if (!busy_)
+        return false;
+    if (jobRunning()) {
+        cancel();
+        closeWhenDone_ = true;
+    }
+    // A command waiting on a dialog of its own ends with that dialog; the window stays.
+    event->ignore();
+    return true;
+}
+
+int CommandRunner::Percent(std::int64_t done, std::int64_t total)
+{
+    if (total <= 0)
+        return 0;
+    const double percent = std::nearbyint(static_cast<double>(done) / static_cast<double>(total) * 100.0);
+    return percent > 100 ? 100 : percent < 0 ? 0 : static_cast<int>(percent);
+}

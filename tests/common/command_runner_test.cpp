@@ -1,0 +1,165 @@
+// The command runner of both windows: one command at a time, file work on a worker thread
+// with progress, errors carried back to the error box, and a stop that says nothing.
+#include "common/core/core_error.h"
+#include "common/ui/command_runner.h"
+#include "common/ui/run_command.h"
+#include "common/ui/scripted_dialogs.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QSignalSpy>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <vector>
+
+namespace {
+
+// A window that hands its closing to the runner, as the main windows do.
+class RunnerWindow : public QWidget {
+public:
+    CommandRunner* runner = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (!runner->interceptClose(event))
+            QWidget::closeEvent(event);
+    }
+};
+
+class CommandRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override { window.runner = &runner; }
+
+    ScriptedDialogs dialogs;
+    RunnerWindow window;
+    CommandRunner runner{&window, dialogs};
+};
+
+TEST(CommandRunnerPercent, RoundsHalvesToEvenAndStaysWithinTheBar)
+{
+    struct Row {
+        std::int64_t done, total;
+        int percent;
+    };
+    const Row rows[] = {{0, 10, 0}, {1, 3, 33}, {2, 3, 67}, {1, 200, 0}, {3, 200, 2}, {5, 200, 2},
+                        {10, 10, 100}, {11, 10, 100}, {5, 0, 0}, {0, -1, 0}};
+    for (const Row& r : rows)
+        EXPECT_EQ(CommandRunner::Percent(r.done, r.total), r.percent) << r.done << "/" << r.total;
+}
+
+TEST_F(CommandRunnerTest, TheJobRunsOnAWorkerWhileTheWindowStaysLive)
+{
+    QSignalSpy percents(&runner, &CommandRunner::progress);
+    std::atomic<bool> onWorker{false};
+    int eventsWhileWaiting = 0;
+    bool ran = runner.run([&] {
+        // A timer of the GUI thread fires while the job runs: the loop is not blocked.
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] { ++eventsWhileWaiting; });
+        tick.start(1);
+        runner.runJob([&](const FileProgress& progress) {
+            onWorker = QThread::currentThread() != qApp->thread();
+            for (int done = 0; done <= 100; done += 10) {
+                EXPECT_TRUE(progress(done, 100));
+                QThread::msleep(3);
+            }
+        });
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(onWorker);
+    EXPECT_GT(eventsWhileWaiting, 0);
+    QApplication::processEvents();
+    std::vector<int> seen;
+    for (const QList<QVariant>& signal : percents)
+        seen.push_back(signal.at(0).toInt());
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), 0);
+    EXPECT_EQ(seen.back(), 100);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_TRUE(dialogs.calls().empty());
+    EXPECT_FALSE(runner.busy());
+}
+
+TEST_F(CommandRunnerTest, AJobsErrorReachesTheErrorBoxAfterTheCursorIsRestored)
+{
+    int overrideCursorsAtMessage = -1;
+    dialogs.onUnexpected = nullptr;
+    const bool ran = runner.run([&] {
+        runner.runJob([](const FileProgress&) { throw CoreError("Не могу прочитать файл a.txt"); });
+    });
+    EXPECT_FALSE(ran);
+    overrideCursorsAtMessage = QApplication::overrideCursor() == nullptr ? 0 : 1;
+    EXPECT_EQ(overrideCursorsAtMessage, 0);
+    EXPECT_EQ(dialogs.texts(DialogKind::Error), QStringList{QStringLiteral("Не могу прочитать файл a.txt")});
+}
+
+TEST_F(CommandRunnerTest, CancelStopsTheJobAndSaysNothing)
+{
+    bool after = false;
+    const bool ran = runner.run([&] {
+        runner.runJob([&](const FileProgress& progress) {
+            for (std::int64_t done = 0;; ++done) {
+                if (done == 5)
+                    QMetaObject::invokeMethod(&runner, [&] { runner.cancel(); }, Qt::QueuedConnection);
+                ReportFileProgress(progress, done, 1000000);
+                QThread::msleep(1);
+            }
+        });
+        after = true;  // never reached: the stop ends the command
+    });
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(after);
+    EXPECT_TRUE(dialogs.calls().empty()) << "a stop is the user's own doing: no message";
+}
+
+TEST_F(CommandRunnerTest, OneCommandAtATime)
+{
+    int inner = 0;
+    runner.run([&] {
+        EXPECT_TRUE(runner.busy());
+        EXPECT_FALSE(runner.run([&] { ++inner; }));
+        runner.runJob([&](const FileProgress&) {
+            QMetaObject::invokeMethod(&runner, [&] { EXPECT_FALSE(runner.run([&] { ++inner; })); },
+                                      Qt::QueuedConnection);
+            QThread::msleep(20);
+        });
+    });
+    EXPECT_EQ(inner, 0);
+    EXPECT_TRUE(runner.run([&] { ++inner; }));
+    EXPECT_EQ(inner, 1);
+}
+
+TEST_F(CommandRunnerTest, ClosingDuringAJobStopsItAndClosesAfterwards)
+{
+    window.show();
+    bool jobStopped = false;
+    runner.run([&] {
+        try {
+            runner.runJob([&](const FileProgress& progress) {
+                QMetaObject::invokeMethod(&window, [&] { window.close(); }, Qt::QueuedConnection);
+                // Bounded, so that a close that fails to stop the job fails the test instead
+                // of hanging it.
+                for (std::int64_t done = 0; done < 5000; ++done) {
+                    ReportFileProgress(progress, done, 1000000);
+                    QThread::msleep(1);
+                }
+            });
+        } catch (const CommandCancelled&) {
+            jobStopped = true;
+            throw;
+        }
+    });
+    EXPECT_TRUE(jobStopped);
+    EXPECT_TRUE(window.isVisible()) << "kept open until the command has ended";
+    QApplication::processEvents();
+    EXPECT_FALSE(window.isVisible());
+}
+
+} // namespace
