@@ -1,9 +1,8 @@
 #include "huffman/app/batch.h"
 
 #include "common/core/core_error.h"
-#include "common/text/stored_name.h"
-#include "huffman/app/huffman_file_commands.h"
-#include "common/files/whole_file.h"
+#include "huffman/files/huffman_file_commands.h"
+#include "huffman/files/huffman_file_jobs.h"
 #include "huffman/core/container.h"
 #include "huffman/core/prefix_codes.h"
 #include "huffman/core/prefix_state.h"
@@ -134,66 +133,26 @@ int Batch::Compress(const QCommandLineParser& parser, const QString& file)
         err_ << CompressedNameTakenText(target) << '\n';
         return kBatchFailed;
     }
-    // The packed file goes to disk as it is coded, never held whole; the file is created with
-    // its first bytes, after every refusal, and committed once all are written. LZW's bit
-    // count, known only at the end, is written into the place left for it before that.
-    // The source is read twice through a small buffer (counting or finding the alphabet, then
-    // coding) rather than into fresh memory as large as the file, which costs more.
-    const std::vector<std::uint8_t> name = StoredNameBytes(QFileInfo(file).fileName());
-    std::optional<FileWriter> writer;
-    const ByteConsumer deliver = [&](std::span<const std::uint8_t> bytes) {
-        if (!writer)
-            writer.emplace(target);
-        writer->Write(bytes);
-    };
-    std::int64_t packedSize = 0;
-    FilePieces source(file);
-    if (method == kMethodLZW) {
-        packedSize = WriteLZWFileTo(state_, source, name, allBytes, deliver,
-                                    [&](std::int64_t offset, std::span<const std::uint8_t> bytes) {
-                                        writer->Overwrite(offset, bytes);
-                                    });
-    } else {
-        packedSize = WritePackedFileTo(state_, source, name, method, deliver);
-    }
-    const std::int64_t sourceSize = source.GivenSinceRewind(); // the bytes coded
-    writer->Commit();
-    out_ << PackedSavedText(target, sourceSize, packedSize, u"\n") << '\n';
+    const CompressedSizes sizes = CompressFile(state_, file, target, method, allBytes);
+    out_ << PackedSavedText(target, sizes.sourceSize, sizes.packedSize, u"\n") << '\n';
     return kBatchSuccess;
 }
 
 int Batch::Decompress(const QCommandLineParser& parser, const QString& file)
 {
-    // The restored bytes go to the file as they are decoded and the packed ones are read as
-    // they are needed: neither is ever held whole. The target is settled once the head is read
-    // (-o, or the stored name beside the packed file) and refused then if taken, before any
-    // decoding; it is created with the first restored bytes and committed once all are written.
+    // The head is read and checked first; the target is settled then (-o, or the stored name
+    // beside the packed file) and refused if taken, before any decoding. With -o the stored
+    // name is not used: whatever it holds, the bytes go where they are told.
     const bool named = parser.isSet(options_.output);
-    QString target = named ? parser.value(options_.output) : QString();
-    FilePieces packed(file);
-    std::optional<FileWriter> writer;
-    const auto settleTarget = [&](const ReadPackedResult& head) {
-        // With -o the stored name is not used: whatever it holds, the bytes go where they are told.
-        if (!named)
-            target = QFileInfo(file).dir().filePath(SafeOutputName(StoredNameText(head.StoredName)));
-        if (!parser.isSet(options_.force) && QFileInfo::exists(target))
-            throw CoreError(UnpackedNameTakenText(named ? target : QFileInfo(target).fileName()).toStdString());
-    };
-    const ReadPackedResult read = ReadPackedFileTo(
-        state_, packed,
-        [&](std::span<const std::uint8_t> bytes) {
-            if (!writer)
-                writer.emplace(target);
-            writer->Write(bytes);
-        },
-        {}, settleTarget);
-    if (read.StoppedInsideCode)
+    const PackedHead head = ReadPackedHead(file);
+    const QString target = named ? parser.value(options_.output) : RestoredPath(head);
+    if (!parser.isSet(options_.force) && QFileInfo::exists(target))
+        throw CoreError(UnpackedNameTakenText(named ? target : RestoredName(head)).toStdString());
+    const DecompressedFile restored = DecompressFile(state_, file, target);
+    if (restored.stoppedInsideCode)
         err_ << QString::fromUtf8(kDecodeErrorMessage) << '\n';
-    if (!writer)
-        writer.emplace(target);
-    writer->Commit();
     out_ << UnpackedSavedText(QFileInfo(target).fileName()) << '\n';
-    return read.StoppedInsideCode ? kBatchDecodeError : kBatchSuccess;
+    return restored.stoppedInsideCode ? kBatchDecodeError : kBatchSuccess;
 }
 
 int Batch::Analyse(const QString& file)

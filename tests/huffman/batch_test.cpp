@@ -1,7 +1,7 @@
 // The batch mode of the huffman executable: exit status, texts, naming, refusal to replace
 // existing files, and what reaches the disk.
 #include "huffman/app/batch.h"
-#include "huffman/app/huffman_file_commands.h"
+#include "huffman/files/huffman_file_commands.h"
 #include "huffman/core/bits.h"
 #include "huffman/core/container.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // The file commands of huffman without their dialogs: the names of packed files, packing
-// bytes under a stored name, analysing a file, and the texts the commands show. The batch
-// mode (batch.cpp) streams files through the container's piecewise readers and writers
-// (huffman/core/container.h) and settles names and taken targets with these.
+// bytes under a stored name, analysing a file, and the texts the commands show. The file
+// jobs (huffman_file_jobs.h) stream files; the batch mode and the window settle names and
+// taken targets with these.
 // Failures are CoreError with the Russian message to show.
 //
 // The commands rebuild the coders' tables in state and leave them there, as every command

@@ -1,4 +1,6 @@
-#include "huffman/app/huffman_file_commands.h"
+#include "huffman/files/huffman_file_commands.h"
+
+#include "huffman/files/huffman_file_jobs.h"
 
 #include "common/text/ratio.h"
 #include "common/text/stored_name.h"
@@ -31,15 +33,7 @@ HuffmanBytes CompressBytes(HuffmanState& state, HuffmanBytes source, const QStri
 
 QStringList AnalyseFile(HuffmanState& state, const QString& path, int methodIndex)
 {
-    // Only the counts matter: the file passes through a small buffer, never held whole.
-    FilePieces pieces(path);
-    const FileAnalysis analysis = AnalyzeData(state.Prefix, ByteCounts::Of(pieces), methodIndex);
-    const auto lines = AnalysisReportLines(analysis, QFileInfo(path).fileName().toStdString(),
-                                           QLocale().decimalPoint().toStdString());
-    QStringList out;
-    for (const std::string& line : lines)
-        out.append(QString::fromStdString(line));
-    return out;
+    return AnalyseFileWithProgress(state, path, methodIndex);
 }
 
 QString CompressedNameTakenText(const QString& packedPath)
