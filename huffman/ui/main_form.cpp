@@ -7,7 +7,7 @@
 #include "common/ui/dock_layout.h"
 #include "common/ui/form_parts.h"
 #include "common/ui/help_form.h"
-#include "common/ui/run_command.h"
+#include "common/ui/command_runner.h"
 #include "common/ui/viewer_support.h"
 #include "common/ui/zq_hide_memo.h"
 #include "huffman/core/prefix_codes.h"
@@ -15,13 +15,14 @@
 #include "huffman/core/text_pack.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QProgressBar>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
-#include <QScopeGuard>
 #include <QShowEvent>
 #include <QToolButton>
 
@@ -62,6 +63,7 @@ TMainForm::TMainForm(UserDialogs* dialogs, QWidget* parent)
       ownDialogs_(dialogs != nullptr ? nullptr : std::make_unique<QtUserDialogs>()),
       dialogs_(dialogs != nullptr ? *dialogs : *ownDialogs_)
 {
+    Runner = new CommandRunner(this, dialogs_);
     CreateControls();
     CreateFileDialogs();
     FormCreate();
@@ -85,6 +87,19 @@ void TMainForm::ConnectHandlers()
     connect(FromMemo, &QPlainTextEdit::textChanged, this, &TMainForm::FromMemoChange);
     connect(Splitter1, &DockSplitter::moved, this, &TMainForm::Splitter1Moved);
     connect(Splitter2, &DockSplitter::moved, this, &TMainForm::Splitter2Moved);
+    connect(CancelBtn, &QToolButton::clicked, Runner, &CommandRunner::cancel);
+    connect(Runner, &CommandRunner::jobStarted, this, [this] {
+        ShowBusy(true);
+        ProgressBar1->setValue(0);
+        ProgressBar1->show();
+        CancelBtn->show();
+    });
+    connect(Runner, &CommandRunner::progress, ProgressBar1, &QProgressBar::setValue);
+    connect(Runner, &CommandRunner::jobFinished, this, [this] {
+        ProgressBar1->hide();
+        CancelBtn->hide();
+        ShowBusy(false);
+    });
 }
 
 void TMainForm::CreateFileDialogs()
@@ -129,6 +144,12 @@ void TMainForm::FormCreate()
     if (!version.isEmpty())
         setWindowTitle(kCaption + QStringLiteral(". Версия ") + version);
     created_ = true;
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (!Runner->interceptClose(event))
+        QWidget::closeEvent(event);
 }
 
 void TMainForm::FormShow()
@@ -194,6 +215,12 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     if (!watched->isWidgetType())
         return QWidget::eventFilter(watched, event);
     auto* widget = static_cast<QWidget*>(watched);
+    // Esc stops a running file job, wherever the focus is in this window.
+    if (event->type() == QEvent::KeyPress && Runner->jobRunning() && widget->window() == this
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        Runner->cancel();
+        return true;
+    }
     // Ctrl+A in either memo, before the memo's own handling (which knows only the Latin A).
     if (event->type() == QEvent::KeyPress && (widget == FromMemo || widget == PackedMemo)) {
         if (FromMemoKeyDown(widget, static_cast<QKeyEvent*>(event)))
@@ -266,9 +293,7 @@ void TMainForm::MethodCBChange()
 
 void TMainForm::PackBtnClick()
 {
-    if (busy_)
-        return;
-    RunCommand(this, dialogs_, [this] {
+    Runner->run([this] {
         const std::vector<std::uint8_t> text = FromMemoBytes();
         const int method = MethodCB->currentIndex();
         if (method != kMethodLZW) {
@@ -327,20 +352,26 @@ void TMainForm::ShowDictionary(std::int32_t Width)
     FillList(CodesLB, DictionaryItems(State.LZW, Width));
 }
 
-void TMainForm::HelpBtnClick()
+void TMainForm::ShowBusy(bool Busy)
 {
-    if (busy_)
-        return;
-    busy_ = true;
-    const auto done = qScopeGuard([this] { busy_ = false; });
-    if (HelpForm == nullptr)
-        HelpForm = new THelpForm(kHuffmanHelpCaption, this);
-    // Closing only hides the window: the next showing finds the text where it was left.
-    HelpForm->exec();
+    // While a file job runs, the other commands are off, and look it; the control that had
+    // the focus gets it back afterwards.
+    if (Busy)
+        focusBeforeJob_ = QApplication::focusWidget();
+    for (QWidget* control : std::initializer_list<QWidget*>{MethodCB, VarLengthCB, Sym256CB, OpenBtn1, OpenBtn2,
+                                                            AnalyzeBtn, HelpBtn, PackBtn})
+        control->setEnabled(!Busy);
+    if (!Busy && focusBeforeJob_ != nullptr && focusBeforeJob_->window() == this)
+        focusBeforeJob_->setFocus();
 }
 
-// The file commands come with a later version of the window; until then their keys and
-// buttons do nothing rather than pretend.
-void TMainForm::OpenBtn1Click() {}
-void TMainForm::OpenBtn2Click() {}
-void TMainForm::AnalyzeBtnClick() {}
+void TMainForm::HelpBtnClick()
+{
+    Runner->run([this] {
+        if (HelpForm == nullptr)
+            HelpForm = new THelpForm(kHuffmanHelpCaption, this);
+        // Closing only hides the window: the next showing finds the text where it was left.
+        HelpForm->exec();
+    });
+}
+

@@ -14,13 +14,16 @@
 #include "common/ui/designed_size.h"
 #include "common/ui/user_dialogs.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
 
+class CommandRunner;
 class DockLayout;
+class QCloseEvent;
 class DockSplitter;
 class QCheckBox;
 class QComboBox;
@@ -69,6 +72,8 @@ public:
     QFrame* Panel9x = nullptr;
     TzqURLLabel* zqURLLabel2 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
+    // Beside the progress bar while a file job runs: stops it (as Esc does).
+    QToolButton* CancelBtn = nullptr;
 
     QFrame* PanelLeftMiddle = nullptr;
     QFrame* PanelLeftUp = nullptr;
@@ -102,8 +107,11 @@ public:
     // this window; HelpBtnClick creates it if nobody did.
     THelpForm* HelpForm = nullptr;
 
-    // The coders' tables, kept between commands.
+    // The coders' tables, kept between commands. A file job uses them on its worker thread
+    // while every other command is refused.
     HuffmanState State;
+    // Runs every command, one at a time; file work on a worker thread.
+    CommandRunner* Runner = nullptr;
 
     // FromMemo's height ÷ PackedMemo's, kept by resizing; set at creation and by Splitter1.
     double MemoHeightRatio = 0;
@@ -125,10 +133,17 @@ public:
     void HelpBtnClick();
     void Splitter1Moved();
     void Splitter2Moved();
-    // The file commands come with a later version: for now they do nothing.
+    // Compresses a chosen file by the chosen method beside it; a taken name is reported and
+    // another asked for.
     void OpenBtn1Click();
+    // Decompresses a chosen packed file beside it under the name it stores (its last
+    // component), by the kind its magic names; a taken name is reported and another asked for.
     void OpenBtn2Click();
+    // Reports how far a chosen file could be compressed by byte-wise coding.
     void AnalyzeBtnClick();
+    // While a file job runs the other commands are disabled (the progress bar and the cancel
+    // button show).
+    void ShowBusy(bool Busy);
 
     // What a pack shows.
     void ShowCodeList();
@@ -145,11 +160,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateControls();
     void CreateFileDialogs();
     void ConnectHandlers();
+    // The method of the method box: kMethodHuffman, kMethodShannonFano or kMethodLZW.
+    std::uint8_t ChosenMethod() const;
     // Heights of the left column and of the two memos as the docking gives them (also
     // before Qt has placed the panels).
     int LeftColumnHeight() const;
@@ -163,7 +181,5 @@ private:
     DockLayout* leftUpLayout_ = nullptr;
     DockLayout* leftDownLayout_ = nullptr;
     bool created_ = false;
-    // True while a command that waits for the user (the help window) runs: every other
-    // command is refused meanwhile, so none starts inside another.
-    bool busy_ = false;
+    QPointer<QWidget> focusBeforeJob_;
 };

@@ -172,6 +172,14 @@ void TMainForm::CreateControls()
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setTextVisible(false);
     ProgressBar1->hide();
+    CancelBtn = new QToolButton(PanelBottom);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    CancelBtn->setGeometry(452, 5, 20, 20);
+    CancelBtn->setText(QStringLiteral("✕"));
+    CancelBtn->setToolTip(QStringLiteral("Прервать (Esc)"));
+    CancelBtn->setAutoRaise(true);
+    CancelBtn->setFocusPolicy(Qt::NoFocus);
+    CancelBtn->hide();
 
     // The left column: the text above, the packed bit string and the figures below.
     PanelLeftMiddle = MakePanel(this, "PanelLeftMiddle");
