@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots of both programs: starts each on a virtual display, types a
 # sample text, packs it with F4 and saves the window as docs/screenshots/rle.png and
-# docs/screenshots/huffman.png.
+# docs/screenshots/huffman.png, and huffman's analysis of a file as
+# docs/screenshots/huffman-analysis.png.
 # Usage: tools/screenshots.sh [BUILD_DIR]   (builds first when the program is missing)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -44,6 +45,17 @@ sleep 0.5
 xdotool key --window "$window" F4
 sleep 1
 import -window "$window" "$out"
+# With ANALYSE set: the analysis of that file (F5, its name typed into the file dialog), the
+# report over the window, saved as ANALYSE_OUT.
+if [ -n "${ANALYSE:-}" ]; then
+  xdotool key --window "$window" F5
+  sleep 1.5
+  xdotool type --delay 20 "$ANALYSE"
+  xdotool key Return
+  sleep 1.5
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$ANALYSE_OUT"
+fi
 INNER
 
 # rle: runs of equal letters pack well; the single letters show literal blocks.
@@ -51,6 +63,9 @@ xvfb-run -a -s "-screen 0 1024x700x24" bash "$inner" "$build/rle/rle" "$out_dir/
   'ААААААББББББББВГДЕЕЕЕЕЕЕЁЖЖЖЖЖЖЖЖЗ' 'AAAAAAAAAABCDAAAAAAAAAA'
 echo "Wrote $out_dir/rle.png"
 # huffman: the worked example and a Russian line, by Huffman's method.
-xvfb-run -a -s "-screen 0 1024x700x24" bash "$inner" "$build/huffman/huffman" "$out_dir/huffman.png" \
+# huffman: the worked example and a Russian line, by Huffman's method; then the analysis of
+# this README.
+ANALYSE="$root/README.md" ANALYSE_OUT="$out_dir/huffman-analysis.png" \
+  xvfb-run -a -s "-screen 0 1024x700x24" bash "$inner" "$build/huffman/huffman" "$out_dir/huffman.png" \
   'abracadabra' 'шла Саша по шоссе'
-echo "Wrote $out_dir/huffman.png"
+echo "Wrote $out_dir/huffman.png and $out_dir/huffman-analysis.png"
