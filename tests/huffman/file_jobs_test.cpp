@@ -5,6 +5,8 @@
 #include "huffman/core/prefix_state.h"
 #include "huffman/files/huffman_file_commands.h"
 #include "huffman/files/huffman_file_jobs.h"
+#include "tests/support/error_of.h"
+#include "tests/support/file_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,36 +26,12 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using Reports = std::vector<std::pair<std::int64_t, std::int64_t>>;
 
-void WriteFile(const QString& path, const Bytes& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-}
-
-Bytes ReadFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray all = file.readAll();
-    return Bytes(all.begin(), all.end());
-}
 
 QStringList Listing(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
-std::string ErrorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const CoreError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 
 // Text-like data over several pieces of the file reader.
 Bytes SampleData()
@@ -95,7 +73,7 @@ TEST(HuffmanFileJobs, CompressAndDecompressEveryMethodWithProgress)
     QTemporaryDir dir;
     const Bytes data = SampleData();
     const QString source = dir.filePath(QStringLiteral("report.txt"));
-    WriteFile(source, data);
+    WriteFileBytes(source, data);
     for (const Method& m : kMethods) {
         SCOPED_TRACE(m.what);
         HuffmanState state;
@@ -108,7 +86,7 @@ TEST(HuffmanFileJobs, CompressAndDecompressEveryMethodWithProgress)
                                                    });
         ExpectSteadyProgress(reports, static_cast<std::int64_t>(data.size()) * m.passes);
         EXPECT_EQ(sizes.sourceSize, static_cast<std::int64_t>(data.size()));
-        const Bytes file = ReadFile(packed);
+        const Bytes file = ReadFileBytes(packed);
         EXPECT_EQ(sizes.packedSize, static_cast<std::int64_t>(file.size()));
         HuffmanState other;
         EXPECT_EQ(file, CompressBytes(other, data, QStringLiteral("report.txt"), m.method, m.allBytes))
@@ -128,7 +106,7 @@ TEST(HuffmanFileJobs, CompressAndDecompressEveryMethodWithProgress)
         ExpectSteadyProgress(reports, static_cast<std::int64_t>(file.size()));
         EXPECT_FALSE(result.stoppedInsideCode);
         EXPECT_EQ(result.size, static_cast<std::int64_t>(data.size()));
-        EXPECT_EQ(ReadFile(restored), data);
+        EXPECT_EQ(ReadFileBytes(restored), data);
         QFile::remove(restored);
         QFile::remove(packed);
     }
@@ -138,7 +116,7 @@ TEST(HuffmanFileJobs, AStoppedJobLeavesNothingBehind)
 {
     QTemporaryDir dir;
     const QString source = dir.filePath(QStringLiteral("report.txt"));
-    WriteFile(source, SampleData());
+    WriteFileBytes(source, SampleData());
     const QString packed = dir.filePath(QStringLiteral("report.txt.huf"));
     HuffmanState state;
     CompressFile(state, source, packed, kMethodHuffman, false);
@@ -181,10 +159,10 @@ TEST(HuffmanFileJobs, TheHeadIsCheckedBeforeAnyDecoding)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = dir.filePath(QStringLiteral("x.huf"));
-        WriteFile(path, c.file);
+        WriteFileBytes(path, c.file);
         const std::string error = ErrorOf([&] { ReadPackedHead(path); });
         if (c.error == "(cut)")
-            EXPECT_NE(error, "(no error)");
+            EXPECT_NE(error, "");
         else
             EXPECT_EQ(error, c.error);
     }
@@ -194,10 +172,10 @@ TEST(HuffmanFileJobs, TheHeadIsCheckedBeforeAnyDecoding)
     file[6] = '.';
     file.insert(file.begin() + 6, '.');
     const QString path = dir.filePath(QStringLiteral("dots.huf"));
-    WriteFile(path, file);
+    WriteFileBytes(path, file);
     const PackedHead head = ReadPackedHead(path);
     EXPECT_EQ(head.storedName, QStringLiteral(".."));
-    EXPECT_NE(ErrorOf([&] { RestoredPath(head); }), "(no error)");
+    EXPECT_NE(ErrorOf([&] { RestoredPath(head); }), "");
 }
 
 } // namespace

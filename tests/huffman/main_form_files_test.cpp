@@ -10,6 +10,7 @@
 #include "common/ui/scripted_dialogs.h"
 #include "huffman/core/prefix_codes.h"
 #include "huffman/files/huffman_file_commands.h"
+#include "tests/support/file_bytes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,21 +36,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes Ascii(const char* text) { return Bytes(text, text + std::char_traits<char>::length(text)); }
 
-void WriteFile(const QString& path, const Bytes& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-}
-
-Bytes ReadFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray all = file.readAll();
-    return Bytes(all.begin(), all.end());
-}
 
 // What the batch mode writes for the same file: the whole-buffer writer gives the same bytes.
 Bytes PackedAsTheBatchWrites(const Bytes& source, const QString& name, std::uint8_t method, bool allBytes)
@@ -131,10 +117,10 @@ TEST_F(HuffmanFilesTest, CompressingWritesWhatTheBatchWritesAndReportsTheSizes)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         dialogs_.clear();
-        WriteFile(path(row.name), row.content);
+        WriteFileBytes(path(row.name), row.content);
         choose(row.method, row.allBytes);
         compress(path(row.name));
-        const Bytes packed = ReadFile(path(row.packedName));
+        const Bytes packed = ReadFileBytes(path(row.packedName));
         EXPECT_EQ(packed, PackedAsTheBatchWrites(row.content, row.name, static_cast<std::uint8_t>(row.method), row.allBytes));
         ASSERT_EQ(texts(DialogKind::Information).size(), 1);
         EXPECT_EQ(texts(DialogKind::Information)[0],
@@ -150,8 +136,8 @@ TEST_F(HuffmanFilesTest, CompressingWritesWhatTheBatchWritesAndReportsTheSizes)
 
 TEST_F(HuffmanFilesTest, ATakenNameWarnsAndAsksForAnother)
 {
-    WriteFile(path("a.txt"), Ascii("aab"));
-    WriteFile(path("a.txt.shf"), Ascii("old"));
+    WriteFileBytes(path("a.txt"), Ascii("aab"));
+    WriteFileBytes(path("a.txt.shf"), Ascii("old"));
     choose(1);
     // Another name chosen: the packed file goes there, and the old one stays.
     compress(path("a.txt"), {path("mine.shf")});
@@ -163,8 +149,8 @@ TEST_F(HuffmanFilesTest, ATakenNameWarnsAndAsksForAnother)
     EXPECT_EQ(save.options.defaultSuffix, QStringLiteral("shf"));
     EXPECT_EQ(save.options.selectedFilter, 1);
     EXPECT_TRUE(save.options.overwritePrompt);
-    EXPECT_EQ(ReadFile(path("mine.shf")), PackedAsTheBatchWrites(Ascii("aab"), "a.txt", kMethodShannonFano, false));
-    EXPECT_EQ(ReadFile(path("a.txt.shf")), Ascii("old"));
+    EXPECT_EQ(ReadFileBytes(path("mine.shf")), PackedAsTheBatchWrites(Ascii("aab"), "a.txt", kMethodShannonFano, false));
+    EXPECT_EQ(ReadFileBytes(path("a.txt.shf")), Ascii("old"));
     EXPECT_EQ(texts(DialogKind::Information).size(), 1);
 
     // The save dialog cancelled: nothing written, nothing more said.
@@ -201,13 +187,13 @@ TEST_F(HuffmanFilesTest, DecompressingFollowsTheFilesOwnKindWhateverTheWindowSho
         SCOPED_TRACE(row.what);
         dialogs_.clear();
         const QString packed = path("packed.bin");
-        WriteFile(packed, PackedAsTheBatchWrites(content, "имя.txt", row.packedBy, false));
+        WriteFileBytes(packed, PackedAsTheBatchWrites(content, "имя.txt", row.packedBy, false));
         choose(row.shown);
         decompress(packed);
         const DialogCall& open = dialogs_.calls().front();
         EXPECT_EQ(open.title, QStringLiteral("Открыть файл для распаковки"));
         EXPECT_EQ(open.options.selectedFilter, row.shown);
-        EXPECT_EQ(ReadFile(path("имя.txt")), content);
+        EXPECT_EQ(ReadFileBytes(path("имя.txt")), content);
         EXPECT_EQ(texts(DialogKind::Information),
                   QStringList{QStringLiteral("Распакованный файл успешно сохранён под именем \"имя.txt\".")});
         QFile::remove(path("имя.txt"));
@@ -215,14 +201,14 @@ TEST_F(HuffmanFilesTest, DecompressingFollowsTheFilesOwnKindWhateverTheWindowSho
 
     // The stored name taken: a warning, the save dialog, and no success message after it.
     dialogs_.clear();
-    WriteFile(path("имя.txt"), Ascii("mine"));
+    WriteFileBytes(path("имя.txt"), Ascii("mine"));
     decompress(path("packed.bin"), {path("other.txt")});
     EXPECT_EQ(texts(DialogKind::Warning),
               QStringList{QStringLiteral("Файл \"имя.txt\" существует. Выберите другое имя сохраняемого файла.")});
     EXPECT_EQ(dialogs_.calls()[2].title, QStringLiteral("Сохранить распакованный файл"));
     EXPECT_TRUE(texts(DialogKind::Information).isEmpty());
-    EXPECT_EQ(ReadFile(path("other.txt")), content);
-    EXPECT_EQ(ReadFile(path("имя.txt")), Ascii("mine"));
+    EXPECT_EQ(ReadFileBytes(path("other.txt")), content);
+    EXPECT_EQ(ReadFileBytes(path("имя.txt")), Ascii("mine"));
 }
 
 TEST_F(HuffmanFilesTest, DamagedAndCutFilesGiveTheirMessageAndWriteNothing)
@@ -241,7 +227,7 @@ TEST_F(HuffmanFilesTest, DamagedAndCutFilesGiveTheirMessageAndWriteNothing)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         dialogs_.clear();
-        WriteFile(path("bad.huf"), row.file);
+        WriteFileBytes(path("bad.huf"), row.file);
         decompress(path("bad.huf"));
         ASSERT_EQ(texts(DialogKind::Error).size(), 1);
         if (!row.message.isEmpty()) {
@@ -278,7 +264,7 @@ TEST_F(HuffmanFilesTest, AnalysisReportsTheFiveLines)
     };
     for (const Row& row : rows) {
         dialogs_.clear();
-        WriteFile(path(row.name), row.content);
+        WriteFileBytes(path(row.name), row.content);
         dialogs_.expectOpenFile(path(row.name));
         QTest::keyClick(form_->FromMemo, Qt::Key_F5);
         EXPECT_EQ(texts(DialogKind::Information), QStringList{row.report});
@@ -299,7 +285,7 @@ TEST_F(HuffmanFilesTest, ALongJobMovesTheBarRefusesOtherCommandsAndStopsOnCancel
     std::mt19937 random(9);
     for (std::uint8_t& b : content)
         b = static_cast<std::uint8_t>("  etaoinshrdlcumwfg\r\n"[random() % 21]);
-    WriteFile(path("big.txt"), content);
+    WriteFileBytes(path("big.txt"), content);
     choose(0);
 
     std::vector<int> seen;
