@@ -43,7 +43,7 @@ void BitWriter::WriteText(std::string_view bits)
             const char c = bits[i + k];
             if (c != '0' && c != '1') {
                 Write(value, static_cast<int>(k));
-                throw CoreError(kNotABitMessage);
+                throw CoreError(CoreErrorKind::Damaged, kNotABitMessage);
             }
             value = value << 1 | static_cast<std::uint64_t>(c - '0');
         }
@@ -105,7 +105,7 @@ std::string BitString(const PackedBits& bits)
 void WritePackedBitBlock(MemoryStream& stream, const PackedBits& bits)
 {
     if (bits.bitCount > std::numeric_limits<std::int32_t>::max())
-        throw CoreError(kBlockTooLongMessage);
+        throw CoreError(CoreErrorKind::TooLarge, kBlockTooLongMessage);
     WriteInt32LE(stream, static_cast<std::int32_t>(bits.bitCount));
     WriteBytes(stream, bits.bytes);
 }
@@ -115,14 +115,14 @@ PackedBits ReadPackedBitBlock(MemoryStream& stream)
     const std::int64_t start = stream.position;
     std::int32_t count = 0;
     if (!ReadInt32LE(stream, count))
-        throw CoreError(kDataCutShortMessage);
+        throw CoreError(CoreErrorKind::CutShort, kDataCutShortMessage);
     PackedBits bits;
     if (count <= 0)
         return bits;
     const std::int64_t byteCount = (std::int64_t{count} + 7) / 8;
     if (byteCount > stream.Remaining()) {
         stream.position = start;
-        throw CoreError(kDataCutShortMessage);
+        throw CoreError(CoreErrorKind::CutShort, kDataCutShortMessage);
     }
     const auto* first = stream.bytes.data() + stream.position;
     bits.bytes.assign(first, first + byteCount);
@@ -167,7 +167,7 @@ void BitWindow::Fill()
     buffer_.resize(wanted);
     const std::size_t got = had == wanted ? 0 : (*more_)(std::span(buffer_).subspan(had));
     if (had + got < wanted)
-        throw CoreError(kDataCutShortMessage);
+        throw CoreError(CoreErrorKind::CutShort, kDataCutShortMessage);
     // The bits past the block's count in its last byte are never read.
     reader_ = BitReader(buffer_.data(), std::min<std::int64_t>(bitCount_ - base_ * 8, static_cast<std::int64_t>(wanted) * 8));
 }

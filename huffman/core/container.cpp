@@ -61,8 +61,8 @@ std::vector<std::uint8_t> ReadStoredName(MemoryStream& in)
     const std::uint8_t* zero = std::find(begin, scanEnd, 0);
     if (zero == scanEnd) {
         if (scanEnd - begin > static_cast<std::ptrdiff_t>(kMaxStoredName))
-            throw CoreError(kRangeErrorMessage);
-        throw CoreError(kDataCutShortMessage);
+            throw CoreError(CoreErrorKind::Damaged, kRangeErrorMessage);
+        throw CoreError(CoreErrorKind::CutShort, kDataCutShortMessage);
     }
     std::vector<std::uint8_t> name(begin, zero);
     in.position += static_cast<std::int64_t>(name.size()) + 1;
@@ -80,12 +80,12 @@ public:
     {
         std::int32_t count = 0;
         if (!ReadInt32LE(stream, count))
-            throw CoreError(kDataCutShortMessage);
+            throw CoreError(CoreErrorKind::CutShort, kDataCutShortMessage);
         if (count <= 0)
             return;
         const std::int64_t byteCount = (std::int64_t{count} + 7) / 8;
         if (byteCount > stream.Remaining())
-            throw CoreError(kDataCutShortMessage);
+            throw CoreError(CoreErrorKind::CutShort, kDataCutShortMessage);
         const auto first = static_cast<std::ptrdiff_t>(stream.position);
         const auto last = first + static_cast<std::ptrdiff_t>(byteCount);
         const std::vector<std::uint8_t>& bytes = stream.bytes;
@@ -158,7 +158,7 @@ std::int64_t WritePrefixFile(const PrefixCoderState& prefix, PieceSource& source
 {
     const std::int64_t codeBits = PredictedCodeBits(prefix);
     if (codeBits > kMaxSize)
-        throw CoreError(kBlockTooLongMessage);
+        throw CoreError(CoreErrorKind::TooLarge, kBlockTooLongMessage);
 
     MemoryStream head;
     WriteHeader(head, kPrefixMagic, name);
@@ -179,14 +179,16 @@ std::int64_t WritePrefixFile(const PrefixCoderState& prefix, PieceSource& source
     source.Rewind();
     for (std::span<const std::uint8_t> piece = source.Next(); !piece.empty(); piece = source.Next()) {
         if (static_cast<std::int64_t>(piece.size()) > sourceSize - read)
-            throw CoreError(kSourceChangedMessage); // longer than counted
+            throw CoreError(CoreErrorKind::SourceChanged, kSourceChangedMessage); // longer than counted
         const std::int64_t before = pending.bitCount;
-        encoder.Append(piece, pending,
-                       [&](std::int64_t done, std::int64_t) { stepper.Advance(read + done); });
+        encoder.Append(piece, pending, [&](std::int64_t done, std::int64_t) {
+            stepper.Advance(read + done);
+            return true; // the stepper throws on a cancel
+        });
         read += static_cast<std::int64_t>(piece.size());
         coded += pending.bitCount - before;
         if (coded > codeBits)
-            throw CoreError(kSourceChangedMessage);
+            throw CoreError(CoreErrorKind::SourceChanged, kSourceChangedMessage);
         const auto whole = static_cast<std::size_t>(pending.bitCount / 8);
         if (whole != 0)
             deliver(std::span<const std::uint8_t>(pending.bytes).first(whole));
@@ -197,7 +199,7 @@ std::int64_t WritePrefixFile(const PrefixCoderState& prefix, PieceSource& source
     // Data that is not what was counted would be refused when read back, or read back as
     // other bytes.
     if (read != sourceSize || coded != codeBits || encoder.MetUncounted())
-        throw CoreError(kSourceChangedMessage);
+        throw CoreError(CoreErrorKind::SourceChanged, kSourceChangedMessage);
     if (!pending.bytes.empty()) {
         deliver(pending.bytes);
         written += static_cast<std::int64_t>(pending.bytes.size());
@@ -213,9 +215,9 @@ std::int64_t WritePackedFileTo(HuffmanState& state, std::span<const std::uint8_t
                                const ProgressCallback& progress)
 {
     if (!IsStorableName(name))
-        throw CoreError(kNameNotStorableMessage);
+        throw CoreError(CoreErrorKind::UnsafeName, kNameNotStorableMessage);
     if (static_cast<std::int64_t>(source.size()) > kMaxSize)
-        throw CoreError(kDataTooLargeMessage);
+        throw CoreError(CoreErrorKind::TooLarge, kDataTooLargeMessage);
     CheckCountsDescribe(state.Prefix, source);
     SpanPieces pieces(source);
     return WritePrefixFile(state.Prefix, pieces, static_cast<std::int64_t>(source.size()), name, deliver, progress);
@@ -225,30 +227,23 @@ std::int64_t WritePackedFileTo(HuffmanState& state, PieceSource& source, std::sp
                                std::uint8_t method, const ByteConsumer& deliver, const ProgressCallback& progress)
 {
     if (!IsStorableName(name))
-        throw CoreError(kNameNotStorableMessage);
-    const ByteCounts counts = ByteCounts::Of(source);
+        throw CoreError(CoreErrorKind::UnsafeName, kNameNotStorableMessage);
+    const ByteCounts counts = ByteCounts::Of(source, HalfOf(progress, 0));
     BuildCodes(state.Prefix, counts, method == kMethodHuffman ? 0 : 1);
-    return WritePrefixFile(state.Prefix, source, counts.Total(), name, deliver, progress);
+    return WritePrefixFile(state.Prefix, source, counts.Total(), name, deliver, HalfOf(progress, 1));
 }
 
-std::int64_t WriteLZWFileTo(HuffmanState& state, std::span<const std::uint8_t> source,
-                            std::span<const std::uint8_t> name, bool allBytes, const ByteConsumer& deliver,
-                            const ByteRewriter& rewrite, const ProgressCallback& progress)
-{
-    if (!IsStorableName(name))
-        throw CoreError(kNameNotStorableMessage);
-    if (static_cast<std::int64_t>(source.size()) > kMaxSize)
-        throw CoreError(kDataTooLargeMessage);
-    SpanPieces pieces(source, std::max<std::size_t>(source.size(), 1));
-    return WriteLZWFileTo(state, pieces, name, allBytes, deliver, rewrite, progress);
-}
+namespace {
 
-std::int64_t WriteLZWFileTo(HuffmanState& state, PieceSource& source, std::span<const std::uint8_t> name,
-                            bool allBytes, const ByteConsumer& deliver, const ByteRewriter& rewrite,
-                            const ProgressCallback& progress)
+// The LZW file whose codes encode gives: it is called as LZWEncodePackedTo is, with the
+// symbol count, dictionary size and widths to fill in and the consumer of the codes, and
+// returns the number of code bits.
+template <class Encode>
+std::int64_t WriteLZWFile(HuffmanState& state, std::span<const std::uint8_t> name, bool allBytes,
+                          const ByteConsumer& deliver, const ByteRewriter& rewrite, const Encode& encode)
 {
     if (!IsStorableName(name))
-        throw CoreError(kNameNotStorableMessage);
+        throw CoreError(CoreErrorKind::UnsafeName, kNameNotStorableMessage);
     std::int32_t symbolCount = allBytes ? 256 : -1;
     std::int32_t dictSize = -1;
     std::int32_t firstWidth = 0;
@@ -269,21 +264,50 @@ std::int64_t WriteLZWFileTo(HuffmanState& state, PieceSource& source, std::span<
         }
         // More whole bytes than a block's count can hold bits for: refused before going on.
         if ((written + static_cast<std::int64_t>(codes.size()) - countAt - 4 - 1) * 8 >= kMaxSize)
-            throw CoreError(kBlockTooLongMessage);
+            throw CoreError(CoreErrorKind::TooLarge, kBlockTooLongMessage);
         if (!codes.empty())
             deliver(codes);
         written += static_cast<std::int64_t>(codes.size());
     };
-    const std::int64_t codeBits = LZWEncodePackedTo(state.LZW, source, symbolCount, dictSize, firstWidth,
-                                                    codeWidth, kLZWLimit, deliverCodes, progress);
+    const std::int64_t codeBits = encode(symbolCount, dictSize, firstWidth, codeWidth, deliverCodes);
     if (codeBits > kMaxSize)
-        throw CoreError(kBlockTooLongMessage);
+        throw CoreError(CoreErrorKind::TooLarge, kBlockTooLongMessage);
     if (countAt < 0)
         deliverCodes({}); // no codes: the head alone
     MemoryStream count;
     WriteInt32LE(count, static_cast<std::int32_t>(codeBits));
     rewrite(countAt, count.bytes);
     return written;
+}
+
+} // namespace
+
+std::int64_t WriteLZWFileTo(HuffmanState& state, std::span<const std::uint8_t> source,
+                            std::span<const std::uint8_t> name, bool allBytes, const ByteConsumer& deliver,
+                            const ByteRewriter& rewrite, const ProgressCallback& progress)
+{
+    if (!IsStorableName(name))
+        throw CoreError(CoreErrorKind::UnsafeName, kNameNotStorableMessage);
+    if (static_cast<std::int64_t>(source.size()) > kMaxSize)
+        throw CoreError(CoreErrorKind::TooLarge, kDataTooLargeMessage);
+    return WriteLZWFile(state, name, allBytes, deliver, rewrite,
+                        [&](std::int32_t& symbolCount, std::int32_t& dictSize, std::int32_t& firstWidth,
+                            std::int32_t& codeWidth, const ByteConsumer& codes) {
+                            return LZWEncodePackedTo(state.LZW, source, symbolCount, dictSize, firstWidth,
+                                                     codeWidth, kLZWLimit, codes, progress);
+                        });
+}
+
+std::int64_t WriteLZWFileTo(HuffmanState& state, PieceSource& source, std::span<const std::uint8_t> name,
+                            bool allBytes, const ByteConsumer& deliver, const ByteRewriter& rewrite,
+                            const ProgressCallback& progress)
+{
+    return WriteLZWFile(state, name, allBytes, deliver, rewrite,
+                        [&](std::int32_t& symbolCount, std::int32_t& dictSize, std::int32_t& firstWidth,
+                            std::int32_t& codeWidth, const ByteConsumer& codes) {
+                            return LZWEncodePackedTo(state.LZW, source, symbolCount, dictSize, firstWidth,
+                                                     codeWidth, kLZWLimit, codes, progress);
+                        });
 }
 
 namespace {
@@ -295,7 +319,7 @@ PackedKind KindOf(const MemoryStream& stream)
         return PackedKind::Prefix;
     if (std::memcmp(stream.bytes.data(), kLZWMagic, 6) == 0)
         return PackedKind::LZW;
-    throw CoreError(kWrongFormatMessage);
+    throw CoreError(CoreErrorKind::Damaged, kWrongFormatMessage);
 }
 
 // What stands before the coded data of a Huffman/Shannon-Fano file.
@@ -316,7 +340,7 @@ PrefixHead ReadPrefixHead(HuffmanState& state, MemoryStream& stream)
     state.Prefix.DistinctCount = 0;
     head.tree = UnpackTree(state.Prefix, BitString(treeBits));
     if (!ReadInt32LE(stream, head.bitCount))
-        throw CoreError(kDataCutShortMessage);
+        throw CoreError(CoreErrorKind::CutShort, kDataCutShortMessage);
     return head;
 }
 
@@ -337,7 +361,7 @@ LZWHead ReadLZWHead(HuffmanState& state, MemoryStream& stream)
     const PackedBits symbols = ReadPackedBitBlock(stream);
     head.width = ReadSymbolTable(state.LZW, symbols);
     if (!ReadInt32LE(stream, head.limit))
-        throw CoreError(kDataCutShortMessage);
+        throw CoreError(CoreErrorKind::CutShort, kDataCutShortMessage);
     return head;
 }
 
@@ -347,7 +371,7 @@ ReadPackedResult ReadPacked(HuffmanState& state, MemoryStream& stream, const Byt
     ReadPackedResult result;
     stream.position = 0;
     if (stream.Size() < 6)
-        throw CoreError(kWrongFormatMessage);
+        throw CoreError(CoreErrorKind::Damaged, kWrongFormatMessage);
     result.Kind = KindOf(stream);
 
     MemoryStream restored;
@@ -360,7 +384,7 @@ ReadPackedResult ReadPacked(HuffmanState& state, MemoryStream& stream, const Byt
         // largest part of the file, and the decoder never reads past its bit count.
         if (count > 0) {
             if ((std::int64_t{count} + 7) / 8 > stream.Remaining())
-                throw CoreError(kDataCutShortMessage);
+                throw CoreError(CoreErrorKind::CutShort, kDataCutShortMessage);
             const std::uint8_t* data = stream.bytes.data() + stream.position;
             const DecodeOutcome outcome =
                 deliver ? DecodeByTreePackedTo(data, count, tree.get(), *deliver, progress)
@@ -425,7 +449,7 @@ ReadPackedResult ReadPackedFileTo(HuffmanState& state, PieceSource& source, cons
     while (head.Size() < 6 && more()) {
     }
     if (head.Size() < 6)
-        throw CoreError(kWrongFormatMessage);
+        throw CoreError(CoreErrorKind::Damaged, kWrongFormatMessage);
     ReadPackedResult result;
     result.Kind = KindOf(head);
     const auto whole = [&](auto read) {
@@ -433,7 +457,7 @@ ReadPackedResult ReadPackedFileTo(HuffmanState& state, PieceSource& source, cons
             try {
                 return read();
             } catch (const CoreError& e) {
-                if (std::strcmp(e.what(), kDataCutShortMessage) != 0 || !more())
+                if (e.kind() != CoreErrorKind::CutShort || !more())
                     throw;
             }
         }
@@ -449,7 +473,7 @@ ReadPackedResult ReadPackedFileTo(HuffmanState& state, PieceSource& source, cons
         lzw = whole([&] {
             LZWHead read = ReadLZWHead(state, head);
             if (!ReadInt32LE(head, bitCount))
-                throw CoreError(kDataCutShortMessage);
+                throw CoreError(CoreErrorKind::CutShort, kDataCutShortMessage);
             return read;
         });
         result.StoredName = std::move(lzw.storedName);
@@ -459,7 +483,7 @@ ReadPackedResult ReadPackedFileTo(HuffmanState& state, PieceSource& source, cons
     // read whole; one that shrinks while it is read is refused when its bytes run out.
     const std::int64_t dataBytes = (std::int64_t{bitCount} + 7) / 8;
     if (source.ExpectedSize() > 0 && head.position + dataBytes > std::max(source.ExpectedSize(), head.Size()))
-        throw CoreError(kDataCutShortMessage);
+        throw CoreError(CoreErrorKind::CutShort, kDataCutShortMessage);
     if (headRead)
         headRead(result);
     if (result.Kind == PackedKind::Prefix && bitCount == 0)

@@ -151,10 +151,13 @@ public:
     template <class Codes>
     void Run(Codes& codes, std::int32_t width, std::int32_t limit, const ProgressCallback& progress)
     {
+        // The width and the limit come from the file: values no encoder writes are damage.
+        if (width >= 31)
+            throw CoreError(CoreErrorKind::Damaged, kIntOverflowMessage);
         std::int64_t bound = Pow2(width);
         while (alphabetSize_ >= bound) {
             if (bound > std::numeric_limits<std::int32_t>::max() / 2)
-                throw CoreError(kIntOverflowMessage);
+                throw CoreError(CoreErrorKind::Damaged, kIntOverflowMessage);
             bound *= 2;
             ++width;
         }
@@ -164,9 +167,9 @@ public:
 
         const std::int32_t first = codes.Get(width);
         if (first < 0 || first >= alphabetSize_)
-            throw CoreError(ListIndexErrorMessage(first));
+            throw CoreError(CoreErrorKind::Damaged, ListIndexErrorMessage(first));
         if (!codes.AtEnd() && limit == std::numeric_limits<std::int32_t>::min())
-            throw CoreError(kIntOverflowMessage);
+            throw CoreError(CoreErrorKind::Damaged, kIntOverflowMessage);
         const std::int64_t resetCode = static_cast<std::int64_t>(limit) - 1;
 
         // The working state lives in locals (the byte stores would otherwise make the compiler
@@ -255,7 +258,7 @@ public:
             else if (prev < st.savedSize)
                 prevText = st.saved[prev];
             else
-                throw CoreError(ListIndexErrorMessage(prev));
+                throw CoreError(CoreErrorKind::Damaged, ListIndexErrorMessage(prev));
 
             const std::int64_t start = st.used;
             const std::uint8_t firstByte = FirstOf(prevText);
@@ -263,7 +266,7 @@ public:
             bool madeUp = false;
             if (code < st.dictionarySize) {
                 if (code < 0)
-                    throw CoreError(ListIndexErrorMessage(code));
+                    throw CoreError(CoreErrorKind::Damaged, ListIndexErrorMessage(code));
                 written = st.dictionary[code];
                 copy(written);
             } else {
@@ -392,7 +395,7 @@ private:
     void Grow(std::int64_t used, std::int64_t length)
     {
         if (delivered_ + used + length + 1 > kMaxOutput)
-            throw CoreError(kDecodedTooLongMessage);
+            throw CoreError(CoreErrorKind::TooLarge, kDecodedTooLongMessage);
         const std::int64_t need = used + length + kSlack;
         if (need > static_cast<std::int64_t>(out_.capacity())) {
             std::vector<std::uint8_t> larger;

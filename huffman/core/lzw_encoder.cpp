@@ -482,7 +482,8 @@ private:
 template <class Sink>
 void EncodeInto(Sink& sink, LZWTables& tables, PieceSource& source,
                 std::int32_t& SymbolCount, std::int32_t& DictSize, std::int32_t& FirstWidth,
-                std::int32_t& CodeWidth, std::int32_t Limit, const ProgressCallback& progress)
+                std::int32_t& CodeWidth, std::int32_t Limit, const ProgressCallback& scanProgress,
+                const ProgressCallback& progress)
 {
     if (Limit > kLZWLimit)
         throw std::invalid_argument("LZWEncode: the dictionary limit exceeds 512");
@@ -491,10 +492,19 @@ void EncodeInto(Sink& sink, LZWTables& tables, PieceSource& source,
     std::int64_t total = source.ExpectedSize();
     const bool scanned = SymbolCount < 256; // else every byte value is in the alphabet
     if (scanned) {
+        // Pieces may be large (a whole buffer is one): they are scanned a MiB at a time, so
+        // that the reports come as often as for a file read in small pieces.
+        constexpr std::size_t kStretch = std::size_t{1} << 20;
+        const std::int64_t expected = std::max<std::int64_t>(source.ExpectedSize(), 0);
+        ProgressStepper stepper(scanProgress, expected);
         total = 0;
         source.Rewind();
         for (std::span<const std::uint8_t> piece = source.Next(); !piece.empty(); piece = source.Next()) {
-            scan.Add(piece);
+            for (std::size_t at = 0; at < piece.size() && !scan.Full(); at += kStretch) {
+                const std::span<const std::uint8_t> stretch = piece.subspan(at, std::min(kStretch, piece.size() - at));
+                scan.Add(stretch);
+                stepper.Advance(std::min(total + static_cast<std::int64_t>(at + stretch.size()), expected));
+            }
             total += static_cast<std::int64_t>(piece.size());
             // All 256 values met, the rest cannot change the alphabet: a source that knows its
             // size need not be read to the end.
@@ -503,9 +513,10 @@ void EncodeInto(Sink& sink, LZWTables& tables, PieceSource& source,
                 break;
             }
         }
+        ReportProgress(scanProgress, total, total);
     }
     if (total > std::numeric_limits<std::int32_t>::max())
-        throw CoreError(kDataTooLargeMessage);
+        throw CoreError(CoreErrorKind::TooLarge, kDataTooLargeMessage);
     const std::int32_t found = tables.Alphabet.Count();
     if (SymbolCount < 0)
         SymbolCount = found;
@@ -541,12 +552,12 @@ void EncodeInto(Sink& sink, LZWTables& tables, PieceSource& source,
         piece = source.Next();
         read += static_cast<std::int64_t>(piece.size());
         if (read > std::numeric_limits<std::int32_t>::max())
-            throw CoreError(kDataTooLargeMessage);
+            throw CoreError(CoreErrorKind::TooLarge, kDataTooLargeMessage);
         return !piece.empty();
     };
     if (piece.empty()) {
         if (total != 0 && scanned)
-            throw CoreError(kSourceChangedMessage);
+            throw CoreError(CoreErrorKind::SourceChanged, kSourceChangedMessage);
         DictSize = tables.Dictionary.Count();
         return;
     }
@@ -571,7 +582,7 @@ void EncodeInto(Sink& sink, LZWTables& tables, PieceSource& source,
         const std::uint8_t* in = piece.data();
         std::int32_t p = codeOfByte[in[0]];
         if (p == kNone)
-            throw CoreError(kSourceChangedMessage);
+            throw CoreError(CoreErrorKind::SourceChanged, kSourceChangedMessage);
         // Limit - 1 overflows for the smallest limit, at the first code that is not the last.
         if ((n >= 2 || total >= 2) && Limit == std::numeric_limits<std::int32_t>::min()) {
             sink.Put(static_cast<std::uint32_t>(p) & mask, width);
@@ -695,7 +706,7 @@ void EncodeInto(Sink& sink, LZWTables& tables, PieceSource& source,
                 continue;
             }
             if (slot == EncoderDictionary::kStray)
-                throw CoreError(kSourceChangedMessage);
+                throw CoreError(CoreErrorKind::SourceChanged, kSourceChangedMessage);
             if ((size >= rareSize) | (key == watchKey) | (i + 1 >= progressAt)) {
                 if (i + 1 >= progressAt)
                     progressAt = i + 1 + step;
@@ -741,7 +752,7 @@ void LZWEncode(LZWTables& tables, std::span<const std::uint8_t> input, bool Dott
 {
     TextSink sink(Dotted);
     SpanPieces source(input, std::max<std::size_t>(input.size(), 1));
-    EncodeInto(sink, tables, source, SymbolCount, DictSize, FirstWidth, CodeWidth, Limit, progress);
+    EncodeInto(sink, tables, source, SymbolCount, DictSize, FirstWidth, CodeWidth, Limit, {}, progress);
     Bits = std::move(sink.text_);
 }
 
@@ -765,8 +776,11 @@ std::int64_t LZWEncodePackedTo(LZWTables& tables, std::span<const std::uint8_t> 
                                std::int32_t& CodeWidth, std::int32_t Limit, const ByteConsumer& deliver,
                                const ProgressCallback& progress)
 {
+    // Memory is scanned for the alphabet far faster than it is coded: only the codes report.
     SpanPieces source(input, std::max<std::size_t>(input.size(), 1));
-    return LZWEncodePackedTo(tables, source, SymbolCount, DictSize, FirstWidth, CodeWidth, Limit, deliver, progress);
+    PackedSink sink(input.size(), deliver);
+    EncodeInto(sink, tables, source, SymbolCount, DictSize, FirstWidth, CodeWidth, Limit, {}, progress);
+    return sink.Finish();
 }
 
 std::int64_t LZWEncodePackedTo(LZWTables& tables, PieceSource& source, std::int32_t& SymbolCount,
@@ -774,7 +788,9 @@ std::int64_t LZWEncodePackedTo(LZWTables& tables, PieceSource& source, std::int3
                                std::int32_t Limit, const ByteConsumer& deliver, const ProgressCallback& progress)
 {
     PackedSink sink(static_cast<std::size_t>(std::max<std::int64_t>(source.ExpectedSize(), 0)), deliver);
-    EncodeInto(sink, tables, source, SymbolCount, DictSize, FirstWidth, CodeWidth, Limit, progress);
+    const bool twoPasses = SymbolCount < 256;
+    EncodeInto(sink, tables, source, SymbolCount, DictSize, FirstWidth, CodeWidth, Limit,
+               twoPasses ? HalfOf(progress, 0) : ProgressCallback{}, twoPasses ? HalfOf(progress, 1) : progress);
     return sink.Finish();
 }
 

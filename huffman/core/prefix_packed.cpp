@@ -422,7 +422,7 @@ DecodeOutcome DecodeInto(BitWindow& bits, std::int64_t bitCount, const TCodeNode
     if (bitCount <= 0)
         return DecodeOutcome::Complete;
     if (root == nullptr)
-        throw CoreError(kBadPackedTreeMessage);
+        throw CoreError(CoreErrorKind::Damaged, kBadPackedTreeMessage);
     ProgressStepper stepper(progress, bitCount);
     if (root->IsLeaf()) {
         // A one-symbol tree: every bit is the lone symbol's code. Bits coming in pieces are
