@@ -69,62 +69,6 @@ std::vector<std::uint8_t> ReadStoredName(MemoryStream& in)
     return name;
 }
 
-// The last bit block of a file, taken over from the stream's buffer instead of copied: the
-// coded data is by far the largest part of the file, and a fresh copy of it costs more than
-// decoding it. Checks and bits are those of ReadPackedBitBlock. The few bytes around the
-// block are kept aside, so that GiveBack() can return the stream's bytes exactly as they
-// were when decoding fails.
-class LastBitBlock {
-public:
-    explicit LastBitBlock(MemoryStream& stream) : stream_(stream)
-    {
-        std::int32_t count = 0;
-        if (!ReadInt32LE(stream, count))
-            throw CoreError(CoreErrorKind::CutShort, kDataCutShortMessage);
-        if (count <= 0)
-            return;
-        const std::int64_t byteCount = (std::int64_t{count} + 7) / 8;
-        if (byteCount > stream.Remaining())
-            throw CoreError(CoreErrorKind::CutShort, kDataCutShortMessage);
-        const auto first = static_cast<std::ptrdiff_t>(stream.position);
-        const auto last = first + static_cast<std::ptrdiff_t>(byteCount);
-        const std::vector<std::uint8_t>& bytes = stream.bytes;
-        head_.assign(bytes.begin(), bytes.begin() + first);
-        tail_.assign(bytes.begin() + last, bytes.end());
-        lastByte_ = bytes[static_cast<std::size_t>(last - 1)];
-        bits_.bytes.swap(stream.bytes);
-        bits_.bytes.resize(static_cast<std::size_t>(last));
-        bits_.bytes.erase(bits_.bytes.begin(), bits_.bytes.begin() + first);
-        bits_.bitCount = count;
-        if (count % 8 != 0)
-            bits_.bytes.back() &= static_cast<std::uint8_t>(0xFF00u >> (count % 8));
-        taken_ = true;
-    }
-
-    const PackedBits& Bits() const { return bits_; }
-
-    // Puts the stream's bytes back as they were before the block was taken.
-    void GiveBack()
-    {
-        if (!taken_)
-            return;
-        std::vector<std::uint8_t> bytes = std::move(bits_.bytes);
-        bytes.back() = lastByte_;
-        bytes.insert(bytes.begin(), head_.begin(), head_.end());
-        bytes.insert(bytes.end(), tail_.begin(), tail_.end());
-        stream_.bytes = std::move(bytes);
-        taken_ = false;
-    }
-
-private:
-    MemoryStream& stream_;
-    PackedBits bits_;
-    std::vector<std::uint8_t> head_; // the file before the block's bytes
-    std::vector<std::uint8_t> tail_; // the file after them
-    std::uint8_t lastByte_ = 0;      // the block's last byte before its padding was cleared
-    bool taken_ = false;
-};
-
 } // namespace
 
 void WritePackedFile(HuffmanState& state, MemoryStream& stream, std::span<const std::uint8_t> name,
@@ -365,72 +309,27 @@ LZWHead ReadLZWHead(HuffmanState& state, MemoryStream& stream)
     return head;
 }
 
-ReadPackedResult ReadPacked(HuffmanState& state, MemoryStream& stream, const ByteConsumer* deliver,
-                            const ProgressCallback& progress)
-{
-    ReadPackedResult result;
-    stream.position = 0;
-    if (stream.Size() < 6)
-        throw CoreError(CoreErrorKind::Damaged, kWrongFormatMessage);
-    result.Kind = KindOf(stream);
-
-    MemoryStream restored;
-    if (result.Kind == PackedKind::Prefix) {
-        PrefixHead head = ReadPrefixHead(state, stream);
-        result.StoredName = std::move(head.storedName);
-        const OwnedTree& tree = head.tree;
-        const std::int32_t count = head.bitCount;
-        // The coded data is decoded where it lies in the file's bytes: it is by far the
-        // largest part of the file, and the decoder never reads past its bit count.
-        if (count > 0) {
-            if ((std::int64_t{count} + 7) / 8 > stream.Remaining())
-                throw CoreError(CoreErrorKind::CutShort, kDataCutShortMessage);
-            const std::uint8_t* data = stream.bytes.data() + stream.position;
-            const DecodeOutcome outcome =
-                deliver ? DecodeByTreePackedTo(data, count, tree.get(), *deliver, progress)
-                        : DecodeByTreePacked(data, count, tree.get(), restored.bytes, progress);
-            result.StoppedInsideCode = outcome == DecodeOutcome::StoppedInsideCode;
-        }
-    } else {
-        LZWHead head = ReadLZWHead(state, stream);
-        result.StoredName = std::move(head.storedName);
-        const std::int32_t width = head.width;
-        const std::int32_t limit = head.limit;
-        LastBitBlock codes(stream);
-        try {
-            if (deliver)
-                LZWDecodePackedTo(state.LZW, codes.Bits(), width, limit, *deliver, progress);
-            else
-                LZWDecodePacked(state.LZW, codes.Bits(), width, limit, restored, progress);
-        } catch (...) {
-            codes.GiveBack();
-            throw;
-        }
-        if (deliver)
-            codes.GiveBack(); // the caller's bytes stay as they were
-    }
-
-    if (deliver) {
-        if (!restored.bytes.empty())
-            (*deliver)(restored.bytes);
-        return result;
-    }
-    stream.bytes = std::move(restored.bytes);
-    stream.position = 0;
-    return result;
-}
-
 } // namespace
 
+// The readers of a file in memory read it as a source in pieces: one reader, one set of
+// checks in one order.
 ReadPackedResult ReadPackedFile(HuffmanState& state, MemoryStream& stream, const ProgressCallback& progress)
 {
-    return ReadPacked(state, stream, nullptr, progress);
+    std::vector<std::uint8_t> restored;
+    const ReadPackedResult result = ReadPackedFileTo(
+        state, stream,
+        [&](std::span<const std::uint8_t> bytes) { restored.insert(restored.end(), bytes.begin(), bytes.end()); },
+        progress);
+    stream.bytes = std::move(restored);
+    stream.position = 0;
+    return result;
 }
 
 ReadPackedResult ReadPackedFileTo(HuffmanState& state, MemoryStream& stream, const ByteConsumer& deliver,
                                   const ProgressCallback& progress)
 {
-    return ReadPacked(state, stream, &deliver, progress);
+    SpanPieces source(stream.bytes, std::size_t{1} << 20);
+    return ReadPackedFileTo(state, source, deliver, progress);
 }
 
 ReadPackedResult ReadPackedFileTo(HuffmanState& state, PieceSource& source, const ByteConsumer& deliver,
