@@ -1,5 +1,6 @@
 #include "huffman/core/bit_io.h"
 
+#include "common/core/byte_buffer.h"
 #include "common/core/core_error.h"
 #include "huffman/core/bits.h"
 
@@ -17,9 +18,18 @@ BitWriter::BitWriter(PackedBits& out) : out_(out)
     spilledBits_ = static_cast<std::int64_t>(out.bytes.size()) * 8;
 }
 
+BitWriter::BitWriter(const ByteConsumer& deliver, std::size_t expectedBytes)
+    : out_(own_), deliver_(&deliver), spilledBits_(0)
+{
+    ReserveMore(own_.bytes, std::min(expectedBytes, kDeliverStep) + kBufferSize + 8);
+}
+
 BitWriter::~BitWriter()
 {
     // Normally Finish() has run already; here it completes a writer left by an exception.
+    // A consumer is not called while an exception unwinds: what it got is to be discarded.
+    if (deliver_)
+        return;
     try {
         Finish();
     } catch (...) {
@@ -31,6 +41,11 @@ void BitWriter::Spill()
     out_.bytes.insert(out_.bytes.end(), buffer_, buffer_ + used_);
     spilledBits_ += std::int64_t{used_} * 8;
     used_ = 0;
+    // The buffer's room is used again, so the bits of a large file never touch fresh memory.
+    if (deliver_ && out_.bytes.size() >= kDeliverStep) {
+        (*deliver_)(out_.bytes);
+        out_.bytes.clear();
+    }
 }
 
 void BitWriter::WriteText(std::string_view bits)
@@ -62,6 +77,10 @@ void BitWriter::Finish()
         buffer_[used_++] = static_cast<std::uint8_t>(acc_ >> 56);
     Spill();
     out_.bitCount = total;
+    if (deliver_ && !out_.bytes.empty()) {
+        (*deliver_)(out_.bytes);
+        out_.bytes.clear();
+    }
 }
 
 std::uint64_t BitReader::TailWord() const

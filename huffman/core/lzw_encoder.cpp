@@ -45,80 +45,28 @@ private:
     bool dotted_;
 };
 
-// Writes codes as packed bits straight into the output bytes: the pending bits sit in the
-// low bits of a 64-bit accumulator, and every code stores eight bytes, of which only the
-// whole ones are kept (the next store overwrites the rest). The whole bytes are handed on
-// about every MiB and the buffer is used again, so that the codes of a large file never need
-// memory of their size (fresh memory is costly to touch).
-struct PackedSink {
-    static constexpr std::size_t kDeliverStep = std::size_t{1} << 20;
-    static constexpr std::size_t kGrowStep = std::size_t{1} << 20;
-
-    PackedSink(std::size_t inputSize, const ByteConsumer& deliver) : deliver_(deliver)
+// Writes codes as packed bits through the bit writer, which hands them on about every MiB.
+class PackedSink {
+public:
+    PackedSink(std::size_t inputSize, const ByteConsumer& deliver)
+        // Room for 9-bit codes of one byte each and the reset codes among them.
+        : writer_(deliver, inputSize / 8 * 9 + inputSize / 128 + 64)
     {
-        // Room for 9-bit codes of one byte each and the reset codes among them, up to a step:
-        // a small input gets a small buffer.
-        ReserveMore(bytes, std::min(inputSize / 8 * 9 + inputSize / 128 + 64, kDeliverStep + kGrowStep));
     }
 
-    // Makes room for more bytes and 8 spare ones behind them, first handing on the whole
-    // bytes once there are enough; returns the bytes.
-    std::uint8_t* Room(std::size_t more)
-    {
-        if (used >= kDeliverStep) {
-            // The bits pending in acc are stored again, from the buffer's start, by the next store.
-            deliver_(std::span<const std::uint8_t>(bytes.data(), used));
-            delivered += static_cast<std::int64_t>(used);
-            used = 0;
-        }
-        const std::size_t need = used + more + 8;
-        if (need > bytes.size())
-            bytes.resize(std::max(need, std::min(bytes.capacity(), need + kGrowStep)));
-        return bytes.data();
-    }
+    // REQUIRES value < 2^width, width <= 31.
+    void Put(std::uint32_t value, std::int32_t width) { writer_.Write(value, width); }
 
-    // Stores the low pendingBits bits of acc, left-aligned, at out.
-    // REQUIRES pendingBits <= 63, room for 8 bytes at out.
-    static void Store(std::uint8_t* out, std::uint64_t acc, std::uint32_t pendingBits)
-    {
-        // Left-align the pending bits (two shifts, as pendingBits may be 0).
-        StoreBigEndian(out, (acc << (63 - pendingBits)) << 1);
-    }
-
-    // REQUIRES value < 2^width, width <= 31. Stores only once 32 bits are pending.
-    void Put(std::uint32_t value, std::int32_t width)
-    {
-        acc = acc << width | value;
-        pending += static_cast<std::uint32_t>(width);
-        if (pending >= 32)
-            Flush();
-    }
-
-    void Flush()
-    {
-        std::uint8_t* out = Room(8);
-        Store(out + used, acc, pending);
-        used += pending >> 3;
-        pending &= 7;
-    }
-
-    // Hands on the last bytes (the last store leaves the partial one in place, padded with
-    // zeros); returns the number of bits.
+    // Hands on the last bytes, the partial one padded with zeros; returns the number of bits.
     std::int64_t Finish()
     {
-        Flush();
-        const std::size_t last = used + (pending > 0 ? 1 : 0);
-        if (last != 0)
-            deliver_(std::span<const std::uint8_t>(bytes.data(), last));
-        return (delivered + static_cast<std::int64_t>(used)) * 8 + pending;
+        const std::int64_t bits = writer_.BitCount();
+        writer_.Finish();
+        return bits;
     }
 
-    std::vector<std::uint8_t> bytes;
-    std::uint64_t acc = 0;      // the pending bits in its low bits (above them: anything)
-    std::uint32_t pending = 0;  // below 32 between codes
-    std::size_t used = 0;       // whole bytes in the buffer
-    std::int64_t delivered = 0; // whole bytes handed on before them
-    const ByteConsumer& deliver_;
+private:
+    BitWriter writer_;
 };
 
 // The first pass: the alphabet of the bytes a source gives, into alphabet. Returns the number
