@@ -86,7 +86,7 @@ using ByteRewriter = std::function<void(std::int64_t offset, std::span<const std
 // last, with the count's four bytes and their offset. The same bytes, effects and refusals;
 // codes of 2^31 bits or more are refused as soon as the bytes delivered show it (pieces
 // delivered before a failure are the caller's to discard). Returns the packed file's size.
-// Memory: the codes take about 2 MiB, whatever the size of the source.
+// Memory: the codes take about a MiB, whatever the size of the source.
 std::int64_t WriteLZWFileTo(HuffmanState& state, std::span<const std::uint8_t> source,
                             std::span<const std::uint8_t> name, bool allBytes, const ByteConsumer& deliver,
                             const ByteRewriter& rewrite, const ProgressCallback& progress = {});

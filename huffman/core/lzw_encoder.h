@@ -59,7 +59,7 @@ void LZWEncodePacked(LZWTables& tables, std::span<const std::uint8_t> input,
 // Returns the number of code bits. By the first piece, SymbolCount, FirstWidth and
 // tables.Alphabet already hold their results, so a caller can write what precedes the codes.
 // Throws what LZWEncodePacked throws and what deliver throws; pieces delivered before a
-// failure are the caller's to discard. Memory: about 2 MiB for the codes.
+// failure are the caller's to discard. Memory: about a MiB for the codes.
 std::int64_t LZWEncodePackedTo(LZWTables& tables, std::span<const std::uint8_t> input,
                                std::int32_t& SymbolCount, std::int32_t& DictSize, std::int32_t& FirstWidth,
                                std::int32_t& CodeWidth, std::int32_t Limit, const ByteConsumer& deliver,
