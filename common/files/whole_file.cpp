@@ -15,14 +15,18 @@
 
 namespace {
 
-[[noreturn]] void Fail(const QString& text) { throw CoreError(text.toStdString()); }
+[[noreturn]] void Fail(const QString& text, CoreErrorKind kind = CoreErrorKind::Io)
+{
+    throw CoreError(kind, text.toStdString());
+}
 
 QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
 [[noreturn]] void FailTooLarge(const QString& path, std::int64_t size)
 {
     Fail(QStringLiteral("Файл %1 слишком большой (%2). Можно обработать файл размером не больше %3.")
-             .arg(Shown(path), PluralCountText(size), PluralCountText(kMaxWholeFileSize)));
+             .arg(Shown(path), PluralCountText(size), PluralCountText(kMaxWholeFileSize)),
+         CoreErrorKind::TooLarge);
 }
 
 // Start the disk writes of every this many bytes while later ones are still being made,

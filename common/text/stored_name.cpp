@@ -54,7 +54,7 @@ QString SafeOutputName(const QString& storedName)
 {
     const QString name = LastNameComponent(storedName);
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        throw CoreError(QStringLiteral("В упакованном файле записано недопустимое имя файла \"%1\". "
+        throw CoreError(CoreErrorKind::UnsafeName, QStringLiteral("В упакованном файле записано недопустимое имя файла \"%1\". "
                                        "Файл не распакован.")
                             .arg(storedName)
                             .toStdString());

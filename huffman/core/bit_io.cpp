@@ -1,5 +1,6 @@
 #include "huffman/core/bit_io.h"
 
+#include "common/core/byte_buffer.h"
 #include "common/core/core_error.h"
 #include "huffman/core/bits.h"
 
@@ -17,9 +18,18 @@ BitWriter::BitWriter(PackedBits& out) : out_(out)
     spilledBits_ = static_cast<std::int64_t>(out.bytes.size()) * 8;
 }
 
+BitWriter::BitWriter(const ByteConsumer& deliver, std::size_t expectedBytes)
+    : out_(own_), deliver_(&deliver), spilledBits_(0)
+{
+    ReserveMore(own_.bytes, std::min(expectedBytes, kDeliverStep) + kBufferSize + 8);
+}
+
 BitWriter::~BitWriter()
 {
     // Normally Finish() has run already; here it completes a writer left by an exception.
+    // A consumer is not called while an exception unwinds: what it got is to be discarded.
+    if (deliver_)
+        return;
     try {
         Finish();
     } catch (...) {
@@ -31,6 +41,11 @@ void BitWriter::Spill()
     out_.bytes.insert(out_.bytes.end(), buffer_, buffer_ + used_);
     spilledBits_ += std::int64_t{used_} * 8;
     used_ = 0;
+    // The buffer's room is used again, so the bits of a large file never touch fresh memory.
+    if (deliver_ && out_.bytes.size() >= kDeliverStep) {
+        (*deliver_)(out_.bytes);
+        out_.bytes.clear();
+    }
 }
 
 void BitWriter::WriteText(std::string_view bits)
@@ -43,7 +58,7 @@ void BitWriter::WriteText(std::string_view bits)
             const char c = bits[i + k];
             if (c != '0' && c != '1') {
                 Write(value, static_cast<int>(k));
-                throw CoreError(kNotABitMessage);
+                throw CoreError(CoreErrorKind::Damaged, kNotABitMessage);
             }
             value = value << 1 | static_cast<std::uint64_t>(c - '0');
         }
@@ -62,6 +77,10 @@ void BitWriter::Finish()
         buffer_[used_++] = static_cast<std::uint8_t>(acc_ >> 56);
     Spill();
     out_.bitCount = total;
+    if (deliver_ && !out_.bytes.empty()) {
+        (*deliver_)(out_.bytes);
+        out_.bytes.clear();
+    }
 }
 
 std::uint64_t BitReader::TailWord() const
@@ -105,7 +124,7 @@ std::string BitString(const PackedBits& bits)
 void WritePackedBitBlock(MemoryStream& stream, const PackedBits& bits)
 {
     if (bits.bitCount > std::numeric_limits<std::int32_t>::max())
-        throw CoreError(kBlockTooLongMessage);
+        throw CoreError(CoreErrorKind::TooLarge, kBlockTooLongMessage);
     WriteInt32LE(stream, static_cast<std::int32_t>(bits.bitCount));
     WriteBytes(stream, bits.bytes);
 }
@@ -115,14 +134,14 @@ PackedBits ReadPackedBitBlock(MemoryStream& stream)
     const std::int64_t start = stream.position;
     std::int32_t count = 0;
     if (!ReadInt32LE(stream, count))
-        throw CoreError(kDataCutShortMessage);
+        throw CoreError(CoreErrorKind::CutShort, kDataCutShortMessage);
     PackedBits bits;
     if (count <= 0)
         return bits;
     const std::int64_t byteCount = (std::int64_t{count} + 7) / 8;
     if (byteCount > stream.Remaining()) {
         stream.position = start;
-        throw CoreError(kDataCutShortMessage);
+        throw CoreError(CoreErrorKind::CutShort, kDataCutShortMessage);
     }
     const auto* first = stream.bytes.data() + stream.position;
     bits.bytes.assign(first, first + byteCount);
@@ -167,7 +186,7 @@ void BitWindow::Fill()
     buffer_.resize(wanted);
     const std::size_t got = had == wanted ? 0 : (*more_)(std::span(buffer_).subspan(had));
     if (had + got < wanted)
-        throw CoreError(kDataCutShortMessage);
+        throw CoreError(CoreErrorKind::CutShort, kDataCutShortMessage);
     // The bits past the block's count in its last byte are never read.
     reader_ = BitReader(buffer_.data(), std::min<std::int64_t>(bitCount_ - base_ * 8, static_cast<std::int64_t>(wanted) * 8));
 }

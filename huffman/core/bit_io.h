@@ -40,15 +40,22 @@ inline void StoreBigEndian(std::uint8_t* p, std::uint64_t v)
 #endif
 }
 
-// Appends bits to a PackedBits, MSB-first.
+// Appends bits to a PackedBits, MSB-first, or hands their bytes on to a consumer.
 // Bits gather in a small buffer of the writer and reach out.bytes in blocks, so out.bytes is
 // only ever appended to (reserve it when the size is known). Until Finish() (also run by the
-// destructor) out.bitCount is stale and the last bits are missing: don't read `out` before.
+// destructor of a writer to a PackedBits) out.bitCount is stale and the last bits are
+// missing: don't read `out` before.
 // Cost: O(1) per Write, one 8-byte store into the writer's buffer.
 class BitWriter {
 public:
     // Continues after the bits out already holds.
     explicit BitWriter(PackedBits& out);
+    // Hands the bytes to deliver in order, in pieces of about a MiB, instead of keeping them:
+    // the bits of data of any size take about a MiB. Finish() hands on the last piece, which
+    // ends with the partial byte padded with zeros; a writer destroyed without Finish()
+    // (say, by an exception) hands on nothing more. expectedBytes sizes the first buffer, so
+    // that a few bits take little memory. deliver must outlive the writer.
+    BitWriter(const ByteConsumer& deliver, std::size_t expectedBytes);
     ~BitWriter();
     BitWriter(const BitWriter&) = delete;
     BitWriter& operator=(const BitWriter&) = delete;
@@ -81,18 +88,22 @@ public:
     // Total bits written so far, those of `out` before the writer included.
     std::int64_t BitCount() const { return spilledBits_ + std::int64_t{used_} * 8 + accBits_; }
 
-    // Appends the pending bits with zero padding and sets out.bitCount. Idempotent.
+    // Appends the pending bits with zero padding and sets out.bitCount (hands them on, for a
+    // writer to a consumer). Idempotent.
     void Finish();
 
     static constexpr int kMaxWrite = 56;
 
 private:
     static constexpr int kBufferSize = 4096;
+    static constexpr std::size_t kDeliverStep = std::size_t{1} << 20;
 
     void Spill();
 
-    PackedBits& out_;
-    std::int64_t spilledBits_; // bits in out_.bytes (whole bytes only while writing)
+    PackedBits own_;                         // the bytes not yet handed on, for a consumer
+    PackedBits& out_;                        // own_ for a consumer
+    const ByteConsumer* deliver_ = nullptr;
+    std::int64_t spilledBits_; // bits in out_.bytes and handed on (whole bytes only while writing)
     std::uint64_t acc_ = 0;    // pending bits, left-aligned; the bits below them are 0
     int accBits_ = 0;          // between 0 and 7 between calls
     int used_ = 0;             // whole bytes in buffer_, below kBufferSize between calls

@@ -52,7 +52,7 @@ std::uint8_t BitsToByte(std::string_view s)
         if (i < s.size()) {
             const char c = s[i];
             if (c != '0' && c != '1')
-                throw CoreError(kNotABitMessage);
+                throw CoreError(CoreErrorKind::Damaged, kNotABitMessage);
             b |= static_cast<unsigned>(c - '0');
         }
     }
@@ -62,7 +62,7 @@ std::uint8_t BitsToByte(std::string_view s)
 void WriteBitBlock(MemoryStream& stream, std::string_view bits)
 {
     if (bits.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-        throw CoreError(kBlockTooLongMessage);
+        throw CoreError(CoreErrorKind::TooLarge, kBlockTooLongMessage);
     WriteInt32LE(stream, static_cast<std::int32_t>(bits.size()));
     for (std::size_t start = 0; start < bits.size(); start += 8) {
         const std::uint8_t byte = BitsToByte(bits.substr(start, 8));

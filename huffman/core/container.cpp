@@ -61,69 +61,13 @@ std::vector<std::uint8_t> ReadStoredName(MemoryStream& in)
     const std::uint8_t* zero = std::find(begin, scanEnd, 0);
     if (zero == scanEnd) {
         if (scanEnd - begin > static_cast<std::ptrdiff_t>(kMaxStoredName))
-            throw CoreError(kRangeErrorMessage);
-        throw CoreError(kDataCutShortMessage);
+            throw CoreError(CoreErrorKind::Damaged, kRangeErrorMessage);
+        throw CoreError(CoreErrorKind::CutShort, kDataCutShortMessage);
     }
     std::vector<std::uint8_t> name(begin, zero);
     in.position += static_cast<std::int64_t>(name.size()) + 1;
     return name;
 }
-
-// The last bit block of a file, taken over from the stream's buffer instead of copied: the
-// coded data is by far the largest part of the file, and a fresh copy of it costs more than
-// decoding it. Checks and bits are those of ReadPackedBitBlock. The few bytes around the
-// block are kept aside, so that GiveBack() can return the stream's bytes exactly as they
-// were when decoding fails.
-class LastBitBlock {
-public:
-    explicit LastBitBlock(MemoryStream& stream) : stream_(stream)
-    {
-        std::int32_t count = 0;
-        if (!ReadInt32LE(stream, count))
-            throw CoreError(kDataCutShortMessage);
-        if (count <= 0)
-            return;
-        const std::int64_t byteCount = (std::int64_t{count} + 7) / 8;
-        if (byteCount > stream.Remaining())
-            throw CoreError(kDataCutShortMessage);
-        const auto first = static_cast<std::ptrdiff_t>(stream.position);
-        const auto last = first + static_cast<std::ptrdiff_t>(byteCount);
-        const std::vector<std::uint8_t>& bytes = stream.bytes;
-        head_.assign(bytes.begin(), bytes.begin() + first);
-        tail_.assign(bytes.begin() + last, bytes.end());
-        lastByte_ = bytes[static_cast<std::size_t>(last - 1)];
-        bits_.bytes.swap(stream.bytes);
-        bits_.bytes.resize(static_cast<std::size_t>(last));
-        bits_.bytes.erase(bits_.bytes.begin(), bits_.bytes.begin() + first);
-        bits_.bitCount = count;
-        if (count % 8 != 0)
-            bits_.bytes.back() &= static_cast<std::uint8_t>(0xFF00u >> (count % 8));
-        taken_ = true;
-    }
-
-    const PackedBits& Bits() const { return bits_; }
-
-    // Puts the stream's bytes back as they were before the block was taken.
-    void GiveBack()
-    {
-        if (!taken_)
-            return;
-        std::vector<std::uint8_t> bytes = std::move(bits_.bytes);
-        bytes.back() = lastByte_;
-        bytes.insert(bytes.begin(), head_.begin(), head_.end());
-        bytes.insert(bytes.end(), tail_.begin(), tail_.end());
-        stream_.bytes = std::move(bytes);
-        taken_ = false;
-    }
-
-private:
-    MemoryStream& stream_;
-    PackedBits bits_;
-    std::vector<std::uint8_t> head_; // the file before the block's bytes
-    std::vector<std::uint8_t> tail_; // the file after them
-    std::uint8_t lastByte_ = 0;      // the block's last byte before its padding was cleared
-    bool taken_ = false;
-};
 
 } // namespace
 
@@ -158,7 +102,7 @@ std::int64_t WritePrefixFile(const PrefixCoderState& prefix, PieceSource& source
 {
     const std::int64_t codeBits = PredictedCodeBits(prefix);
     if (codeBits > kMaxSize)
-        throw CoreError(kBlockTooLongMessage);
+        throw CoreError(CoreErrorKind::TooLarge, kBlockTooLongMessage);
 
     MemoryStream head;
     WriteHeader(head, kPrefixMagic, name);
@@ -179,14 +123,16 @@ std::int64_t WritePrefixFile(const PrefixCoderState& prefix, PieceSource& source
     source.Rewind();
     for (std::span<const std::uint8_t> piece = source.Next(); !piece.empty(); piece = source.Next()) {
         if (static_cast<std::int64_t>(piece.size()) > sourceSize - read)
-            throw CoreError(kSourceChangedMessage); // longer than counted
+            throw CoreError(CoreErrorKind::SourceChanged, kSourceChangedMessage); // longer than counted
         const std::int64_t before = pending.bitCount;
-        encoder.Append(piece, pending,
-                       [&](std::int64_t done, std::int64_t) { stepper.Advance(read + done); });
+        encoder.Append(piece, pending, [&](std::int64_t done, std::int64_t) {
+            stepper.Advance(read + done);
+            return true; // the stepper throws on a cancel
+        });
         read += static_cast<std::int64_t>(piece.size());
         coded += pending.bitCount - before;
         if (coded > codeBits)
-            throw CoreError(kSourceChangedMessage);
+            throw CoreError(CoreErrorKind::SourceChanged, kSourceChangedMessage);
         const auto whole = static_cast<std::size_t>(pending.bitCount / 8);
         if (whole != 0)
             deliver(std::span<const std::uint8_t>(pending.bytes).first(whole));
@@ -197,7 +143,7 @@ std::int64_t WritePrefixFile(const PrefixCoderState& prefix, PieceSource& source
     // Data that is not what was counted would be refused when read back, or read back as
     // other bytes.
     if (read != sourceSize || coded != codeBits || encoder.MetUncounted())
-        throw CoreError(kSourceChangedMessage);
+        throw CoreError(CoreErrorKind::SourceChanged, kSourceChangedMessage);
     if (!pending.bytes.empty()) {
         deliver(pending.bytes);
         written += static_cast<std::int64_t>(pending.bytes.size());
@@ -213,9 +159,9 @@ std::int64_t WritePackedFileTo(HuffmanState& state, std::span<const std::uint8_t
                                const ProgressCallback& progress)
 {
     if (!IsStorableName(name))
-        throw CoreError(kNameNotStorableMessage);
+        throw CoreError(CoreErrorKind::UnsafeName, kNameNotStorableMessage);
     if (static_cast<std::int64_t>(source.size()) > kMaxSize)
-        throw CoreError(kDataTooLargeMessage);
+        throw CoreError(CoreErrorKind::TooLarge, kDataTooLargeMessage);
     CheckCountsDescribe(state.Prefix, source);
     SpanPieces pieces(source);
     return WritePrefixFile(state.Prefix, pieces, static_cast<std::int64_t>(source.size()), name, deliver, progress);
@@ -225,30 +171,23 @@ std::int64_t WritePackedFileTo(HuffmanState& state, PieceSource& source, std::sp
                                std::uint8_t method, const ByteConsumer& deliver, const ProgressCallback& progress)
 {
     if (!IsStorableName(name))
-        throw CoreError(kNameNotStorableMessage);
-    const ByteCounts counts = ByteCounts::Of(source);
+        throw CoreError(CoreErrorKind::UnsafeName, kNameNotStorableMessage);
+    const ByteCounts counts = ByteCounts::Of(source, HalfOf(progress, 0));
     BuildCodes(state.Prefix, counts, method == kMethodHuffman ? 0 : 1);
-    return WritePrefixFile(state.Prefix, source, counts.Total(), name, deliver, progress);
+    return WritePrefixFile(state.Prefix, source, counts.Total(), name, deliver, HalfOf(progress, 1));
 }
 
-std::int64_t WriteLZWFileTo(HuffmanState& state, std::span<const std::uint8_t> source,
-                            std::span<const std::uint8_t> name, bool allBytes, const ByteConsumer& deliver,
-                            const ByteRewriter& rewrite, const ProgressCallback& progress)
-{
-    if (!IsStorableName(name))
-        throw CoreError(kNameNotStorableMessage);
-    if (static_cast<std::int64_t>(source.size()) > kMaxSize)
-        throw CoreError(kDataTooLargeMessage);
-    SpanPieces pieces(source, std::max<std::size_t>(source.size(), 1));
-    return WriteLZWFileTo(state, pieces, name, allBytes, deliver, rewrite, progress);
-}
+namespace {
 
-std::int64_t WriteLZWFileTo(HuffmanState& state, PieceSource& source, std::span<const std::uint8_t> name,
-                            bool allBytes, const ByteConsumer& deliver, const ByteRewriter& rewrite,
-                            const ProgressCallback& progress)
+// The LZW file whose codes encode gives: it is called as LZWEncodePackedTo is, with the
+// symbol count, dictionary size and widths to fill in and the consumer of the codes, and
+// returns the number of code bits.
+template <class Encode>
+std::int64_t WriteLZWFile(HuffmanState& state, std::span<const std::uint8_t> name, bool allBytes,
+                          const ByteConsumer& deliver, const ByteRewriter& rewrite, const Encode& encode)
 {
     if (!IsStorableName(name))
-        throw CoreError(kNameNotStorableMessage);
+        throw CoreError(CoreErrorKind::UnsafeName, kNameNotStorableMessage);
     std::int32_t symbolCount = allBytes ? 256 : -1;
     std::int32_t dictSize = -1;
     std::int32_t firstWidth = 0;
@@ -269,21 +208,50 @@ std::int64_t WriteLZWFileTo(HuffmanState& state, PieceSource& source, std::span<
         }
         // More whole bytes than a block's count can hold bits for: refused before going on.
         if ((written + static_cast<std::int64_t>(codes.size()) - countAt - 4 - 1) * 8 >= kMaxSize)
-            throw CoreError(kBlockTooLongMessage);
+            throw CoreError(CoreErrorKind::TooLarge, kBlockTooLongMessage);
         if (!codes.empty())
             deliver(codes);
         written += static_cast<std::int64_t>(codes.size());
     };
-    const std::int64_t codeBits = LZWEncodePackedTo(state.LZW, source, symbolCount, dictSize, firstWidth,
-                                                    codeWidth, kLZWLimit, deliverCodes, progress);
+    const std::int64_t codeBits = encode(symbolCount, dictSize, firstWidth, codeWidth, deliverCodes);
     if (codeBits > kMaxSize)
-        throw CoreError(kBlockTooLongMessage);
+        throw CoreError(CoreErrorKind::TooLarge, kBlockTooLongMessage);
     if (countAt < 0)
         deliverCodes({}); // no codes: the head alone
     MemoryStream count;
     WriteInt32LE(count, static_cast<std::int32_t>(codeBits));
     rewrite(countAt, count.bytes);
     return written;
+}
+
+} // namespace
+
+std::int64_t WriteLZWFileTo(HuffmanState& state, std::span<const std::uint8_t> source,
+                            std::span<const std::uint8_t> name, bool allBytes, const ByteConsumer& deliver,
+                            const ByteRewriter& rewrite, const ProgressCallback& progress)
+{
+    if (!IsStorableName(name))
+        throw CoreError(CoreErrorKind::UnsafeName, kNameNotStorableMessage);
+    if (static_cast<std::int64_t>(source.size()) > kMaxSize)
+        throw CoreError(CoreErrorKind::TooLarge, kDataTooLargeMessage);
+    return WriteLZWFile(state, name, allBytes, deliver, rewrite,
+                        [&](std::int32_t& symbolCount, std::int32_t& dictSize, std::int32_t& firstWidth,
+                            std::int32_t& codeWidth, const ByteConsumer& codes) {
+                            return LZWEncodePackedTo(state.LZW, source, symbolCount, dictSize, firstWidth,
+                                                     codeWidth, kLZWLimit, codes, progress);
+                        });
+}
+
+std::int64_t WriteLZWFileTo(HuffmanState& state, PieceSource& source, std::span<const std::uint8_t> name,
+                            bool allBytes, const ByteConsumer& deliver, const ByteRewriter& rewrite,
+                            const ProgressCallback& progress)
+{
+    return WriteLZWFile(state, name, allBytes, deliver, rewrite,
+                        [&](std::int32_t& symbolCount, std::int32_t& dictSize, std::int32_t& firstWidth,
+                            std::int32_t& codeWidth, const ByteConsumer& codes) {
+                            return LZWEncodePackedTo(state.LZW, source, symbolCount, dictSize, firstWidth,
+                                                     codeWidth, kLZWLimit, codes, progress);
+                        });
 }
 
 namespace {
@@ -295,7 +263,7 @@ PackedKind KindOf(const MemoryStream& stream)
         return PackedKind::Prefix;
     if (std::memcmp(stream.bytes.data(), kLZWMagic, 6) == 0)
         return PackedKind::LZW;
-    throw CoreError(kWrongFormatMessage);
+    throw CoreError(CoreErrorKind::Damaged, kWrongFormatMessage);
 }
 
 // What stands before the coded data of a Huffman/Shannon-Fano file.
@@ -316,7 +284,7 @@ PrefixHead ReadPrefixHead(HuffmanState& state, MemoryStream& stream)
     state.Prefix.DistinctCount = 0;
     head.tree = UnpackTree(state.Prefix, BitString(treeBits));
     if (!ReadInt32LE(stream, head.bitCount))
-        throw CoreError(kDataCutShortMessage);
+        throw CoreError(CoreErrorKind::CutShort, kDataCutShortMessage);
     return head;
 }
 
@@ -337,76 +305,31 @@ LZWHead ReadLZWHead(HuffmanState& state, MemoryStream& stream)
     const PackedBits symbols = ReadPackedBitBlock(stream);
     head.width = ReadSymbolTable(state.LZW, symbols);
     if (!ReadInt32LE(stream, head.limit))
-        throw CoreError(kDataCutShortMessage);
+        throw CoreError(CoreErrorKind::CutShort, kDataCutShortMessage);
     return head;
-}
-
-ReadPackedResult ReadPacked(HuffmanState& state, MemoryStream& stream, const ByteConsumer* deliver,
-                            const ProgressCallback& progress)
-{
-    ReadPackedResult result;
-    stream.position = 0;
-    if (stream.Size() < 6)
-        throw CoreError(kWrongFormatMessage);
-    result.Kind = KindOf(stream);
-
-    MemoryStream restored;
-    if (result.Kind == PackedKind::Prefix) {
-        PrefixHead head = ReadPrefixHead(state, stream);
-        result.StoredName = std::move(head.storedName);
-        const OwnedTree& tree = head.tree;
-        const std::int32_t count = head.bitCount;
-        // The coded data is decoded where it lies in the file's bytes: it is by far the
-        // largest part of the file, and the decoder never reads past its bit count.
-        if (count > 0) {
-            if ((std::int64_t{count} + 7) / 8 > stream.Remaining())
-                throw CoreError(kDataCutShortMessage);
-            const std::uint8_t* data = stream.bytes.data() + stream.position;
-            const DecodeOutcome outcome =
-                deliver ? DecodeByTreePackedTo(data, count, tree.get(), *deliver, progress)
-                        : DecodeByTreePacked(data, count, tree.get(), restored.bytes, progress);
-            result.StoppedInsideCode = outcome == DecodeOutcome::StoppedInsideCode;
-        }
-    } else {
-        LZWHead head = ReadLZWHead(state, stream);
-        result.StoredName = std::move(head.storedName);
-        const std::int32_t width = head.width;
-        const std::int32_t limit = head.limit;
-        LastBitBlock codes(stream);
-        try {
-            if (deliver)
-                LZWDecodePackedTo(state.LZW, codes.Bits(), width, limit, *deliver, progress);
-            else
-                LZWDecodePacked(state.LZW, codes.Bits(), width, limit, restored, progress);
-        } catch (...) {
-            codes.GiveBack();
-            throw;
-        }
-        if (deliver)
-            codes.GiveBack(); // the caller's bytes stay as they were
-    }
-
-    if (deliver) {
-        if (!restored.bytes.empty())
-            (*deliver)(restored.bytes);
-        return result;
-    }
-    stream.bytes = std::move(restored.bytes);
-    stream.position = 0;
-    return result;
 }
 
 } // namespace
 
+// The readers of a file in memory read it as a source in pieces: one reader, one set of
+// checks in one order.
 ReadPackedResult ReadPackedFile(HuffmanState& state, MemoryStream& stream, const ProgressCallback& progress)
 {
-    return ReadPacked(state, stream, nullptr, progress);
+    std::vector<std::uint8_t> restored;
+    const ReadPackedResult result = ReadPackedFileTo(
+        state, stream,
+        [&](std::span<const std::uint8_t> bytes) { restored.insert(restored.end(), bytes.begin(), bytes.end()); },
+        progress);
+    stream.bytes = std::move(restored);
+    stream.position = 0;
+    return result;
 }
 
 ReadPackedResult ReadPackedFileTo(HuffmanState& state, MemoryStream& stream, const ByteConsumer& deliver,
                                   const ProgressCallback& progress)
 {
-    return ReadPacked(state, stream, &deliver, progress);
+    SpanPieces source(stream.bytes, std::size_t{1} << 20);
+    return ReadPackedFileTo(state, source, deliver, progress);
 }
 
 ReadPackedResult ReadPackedFileTo(HuffmanState& state, PieceSource& source, const ByteConsumer& deliver,
@@ -425,7 +348,7 @@ ReadPackedResult ReadPackedFileTo(HuffmanState& state, PieceSource& source, cons
     while (head.Size() < 6 && more()) {
     }
     if (head.Size() < 6)
-        throw CoreError(kWrongFormatMessage);
+        throw CoreError(CoreErrorKind::Damaged, kWrongFormatMessage);
     ReadPackedResult result;
     result.Kind = KindOf(head);
     const auto whole = [&](auto read) {
@@ -433,7 +356,7 @@ ReadPackedResult ReadPackedFileTo(HuffmanState& state, PieceSource& source, cons
             try {
                 return read();
             } catch (const CoreError& e) {
-                if (std::strcmp(e.what(), kDataCutShortMessage) != 0 || !more())
+                if (e.kind() != CoreErrorKind::CutShort || !more())
                     throw;
             }
         }
@@ -449,7 +372,7 @@ ReadPackedResult ReadPackedFileTo(HuffmanState& state, PieceSource& source, cons
         lzw = whole([&] {
             LZWHead read = ReadLZWHead(state, head);
             if (!ReadInt32LE(head, bitCount))
-                throw CoreError(kDataCutShortMessage);
+                throw CoreError(CoreErrorKind::CutShort, kDataCutShortMessage);
             return read;
         });
         result.StoredName = std::move(lzw.storedName);
@@ -459,7 +382,7 @@ ReadPackedResult ReadPackedFileTo(HuffmanState& state, PieceSource& source, cons
     // read whole; one that shrinks while it is read is refused when its bytes run out.
     const std::int64_t dataBytes = (std::int64_t{bitCount} + 7) / 8;
     if (source.ExpectedSize() > 0 && head.position + dataBytes > std::max(source.ExpectedSize(), head.Size()))
-        throw CoreError(kDataCutShortMessage);
+        throw CoreError(CoreErrorKind::CutShort, kDataCutShortMessage);
     if (headRead)
         headRead(result);
     if (result.Kind == PackedKind::Prefix && bitCount == 0)

@@ -18,6 +18,9 @@
 // Files go through the packed-bit coders (one bit per bit, never one character per bit).
 // Sizes: a source of 2 GiB or more, or coded data longer than a block's 32-bit count, is
 // refused before anything is produced.
+//
+// Every reader and writer here takes a progress callback (progress.h): a false answer stops
+// it with the cancel error, leaving what any other failure leaves.
 
 #include "common/core/piece_source.h"
 #include "huffman/core/huffman_state.h"
@@ -65,6 +68,8 @@ std::int64_t WritePackedFileTo(HuffmanState& state, std::span<const std::uint8_t
 // WritePackedFileTo that counts the source and builds the codes itself (BuildCodes by method,
 // kMethodHuffman or kMethodShannonFano, into state.Prefix), passing over the source twice:
 // once counting, once coding. A source of any size thus takes only its pieces' room.
+// progress: the count as the first half of the work, (bytes counted, 2 * expected size), the
+// coding as the second, (size + bytes coded, 2 * size); see ByteCounts::Of and HalfOf.
 // Throws, besides what WritePackedFileTo throws, what the source throws, and
 // CoreError(kSourceChangedMessage) when the second pass gives other bytes than the first
 // (noticed when they need other bits or a byte uncounted, or their number differs; bytes
@@ -81,13 +86,14 @@ using ByteRewriter = std::function<void(std::int64_t offset, std::span<const std
 // last, with the count's four bytes and their offset. The same bytes, effects and refusals;
 // codes of 2^31 bits or more are refused as soon as the bytes delivered show it (pieces
 // delivered before a failure are the caller's to discard). Returns the packed file's size.
-// Memory: the codes take about 2 MiB, whatever the size of the source.
+// Memory: the codes take about a MiB, whatever the size of the source.
 std::int64_t WriteLZWFileTo(HuffmanState& state, std::span<const std::uint8_t> source,
                             std::span<const std::uint8_t> name, bool allBytes, const ByteConsumer& deliver,
                             const ByteRewriter& rewrite, const ProgressCallback& progress = {});
 
 // WriteLZWFileTo over a source read in pieces (see LZWEncodePackedTo: twice, unless allBytes),
-// never held whole. Throws besides what the source throws, CoreError(kSourceChangedMessage)
+// never held whole. progress as LZWEncodePackedTo over a source gives it: with two passes the
+// alphabet scan is the first half of the work and the codes the second. Throws besides what the source throws, CoreError(kSourceChangedMessage)
 // when the second pass meets a byte the first did not, and CoreError(kDataTooLargeMessage)
 // for a source of 2^31 bytes or more.
 std::int64_t WriteLZWFileTo(HuffmanState& state, PieceSource& source, std::span<const std::uint8_t> name,

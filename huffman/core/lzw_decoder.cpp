@@ -151,10 +151,13 @@ public:
     template <class Codes>
     void Run(Codes& codes, std::int32_t width, std::int32_t limit, const ProgressCallback& progress)
     {
+        // The width and the limit come from the file: values no encoder writes are damage.
+        if (width >= 31)
+            throw CoreError(CoreErrorKind::Damaged, kIntOverflowMessage);
         std::int64_t bound = Pow2(width);
         while (alphabetSize_ >= bound) {
             if (bound > std::numeric_limits<std::int32_t>::max() / 2)
-                throw CoreError(kIntOverflowMessage);
+                throw CoreError(CoreErrorKind::Damaged, kIntOverflowMessage);
             bound *= 2;
             ++width;
         }
@@ -164,13 +167,14 @@ public:
 
         const std::int32_t first = codes.Get(width);
         if (first < 0 || first >= alphabetSize_)
-            throw CoreError(ListIndexErrorMessage(first));
+            throw CoreError(CoreErrorKind::Damaged, ListIndexErrorMessage(first));
         if (!codes.AtEnd() && limit == std::numeric_limits<std::int32_t>::min())
-            throw CoreError(kIntOverflowMessage);
+            throw CoreError(CoreErrorKind::Damaged, kIntOverflowMessage);
         const std::int64_t resetCode = static_cast<std::int64_t>(limit) - 1;
 
         // The working state lives in locals (the byte stores would otherwise make the compiler
-        // reload every member after each of them); State puts it back on every way out.
+        // reload every member after each of them); State puts it back on every way out. The
+        // steps below are lambdas over these locals, which the compiler inlines.
         struct State {
             Decoder& d;
             Ref* dictionary;
@@ -220,75 +224,88 @@ public:
             st.used += length;
         };
 
+        // What the last step wrote: the code, its text, where it starts and its first byte.
         std::int32_t prev = first;
         std::int64_t lastStart = st.used;
         Ref lastWritten = st.dictionary[first];
         copy(lastWritten);
         std::uint8_t lastFirst = FirstOf(lastWritten);
 
-        ProgressStepper stepper(progress, codes.Length());
+        // Handing on: every deliverStep_ bytes, the bytes that no entry refers to any longer
+        // go to the consumer. (Damaged data may keep entries from far back, and then little
+        // goes: the bytes gather, as when not handed on.)
         std::int64_t compactAt = deliverStep_;
-        while (!codes.AtEnd()) {
-            stepper.Advance(codes.Position());
-            // Handing on: between steps, every deliverStep_ bytes, the bytes that no entry
-            // refers to any longer go to the consumer. (Damaged data may keep entries from far
-            // back, and then little goes: the bytes gather, as when not handed on.)
-            if (deliver_ && st.used >= compactAt) {
-                const std::int64_t moved = Compact(st.dictionary, st.dictionarySize, st.saved, st.savedSize, st.used,
-                                                   lastStart, lastWritten);
-                st.used -= moved;
-                lastStart -= moved;
-                compactAt = st.used + deliverStep_;
-            }
-            const std::int32_t code = codes.Get(width);
-            if (code == resetCode) {
-                std::swap(st.dictionary, st.saved);
-                st.pool ^= kPool0 ^ kPool1;
-                st.savedSize = st.dictionarySize;
-                st.dictionarySize = alphabetSize_;
-                continue;
-            }
-
-            Ref prevText;
-            if (prev < st.dictionarySize)
-                prevText = st.dictionary[prev];
-            else if (prev < st.savedSize)
-                prevText = st.saved[prev];
-            else
-                throw CoreError(ListIndexErrorMessage(prev));
-
-            const std::int64_t start = st.used;
-            const std::uint8_t firstByte = FirstOf(prevText);
-            Ref written;
-            bool madeUp = false;
+        auto handOn = [&] {
+            const std::int64_t moved =
+                Compact(st.dictionary, st.dictionarySize, st.saved, st.savedSize, st.used, lastStart, lastWritten);
+            st.used -= moved;
+            lastStart -= moved;
+            compactAt = st.used + deliverStep_;
+        };
+        // The reset code: the saved dictionary becomes the dictionary's other table, and the
+        // dictionary starts again from the alphabet.
+        auto reset = [&] {
+            std::swap(st.dictionary, st.saved);
+            st.pool ^= kPool0 ^ kPool1;
+            st.savedSize = st.dictionarySize;
+            st.dictionarySize = alphabetSize_;
+        };
+        // The text of the previous code: in the dictionary, or, right after a reset, in the
+        // one saved by it.
+        auto textOf = [&](std::int32_t code) {
+            if (code < st.dictionarySize)
+                return st.dictionary[code];
+            if (code < st.savedSize)
+                return st.saved[code];
+            throw CoreError(CoreErrorKind::Damaged, ListIndexErrorMessage(code));
+        };
+        // Writes the text of code; returns it, and whether it was made up: the entry the
+        // encoder made one step ahead of us, the previous text and the first byte of the text
+        // before.
+        auto writeText = [&](std::int32_t code, Ref prevText) -> std::pair<Ref, bool> {
             if (code < st.dictionarySize) {
                 if (code < 0)
-                    throw CoreError(ListIndexErrorMessage(code));
-                written = st.dictionary[code];
-                copy(written);
-            } else {
-                // The entry the encoder made one step ahead of us: the previous text and the
-                // first byte of the text before.
-                copy(prevText);
-                st.out[st.used++] = lastFirst;
-                written = MakeRef(kOutput, start, st.used - start, firstByte);
-                madeUp = true;
+                    throw CoreError(CoreErrorKind::Damaged, ListIndexErrorMessage(code));
+                copy(st.dictionary[code]);
+                return {st.dictionary[code], false};
             }
-            const std::uint8_t writtenFirst = FirstOf(written);
-
+            const std::int64_t start = st.used;
+            copy(prevText);
+            st.out[st.used++] = lastFirst;
+            return {MakeRef(kOutput, start, st.used - start, FirstOf(prevText)), true};
+        };
+        // The entry of the previous text and the first byte written now: a slice of the
+        // decoded bytes when the previous text was written just before, else a copy in the
+        // pool.
+        auto newEntry = [&](Ref prevText, std::uint8_t writtenFirst) {
             const std::int32_t prevLength = LengthOf(prevText);
-            if (st.dictionarySize < kMaxEntries && prevLength < kMaxEntryLength) {
-                Ref added;
-                if (prevText == lastWritten) {
-                    added = MakeRef(kOutput, lastStart, prevLength + 1, firstByte);
-                } else {
-                    const std::int64_t at = static_cast<std::int64_t>(st.dictionarySize - alphabetSize_) * kMaxEntryLength;
-                    std::uint8_t* slot = Pool(st.pool) + at;
-                    bases[st.pool] = slot - at;
-                    std::memcpy(slot, bases[SpaceOf(prevText)] + OffsetOf(prevText), static_cast<std::size_t>(prevLength));
-                    slot[prevLength] = writtenFirst;
-                    added = MakeRef(st.pool, at, prevLength + 1, firstByte);
-                }
+            if (prevText == lastWritten)
+                return MakeRef(kOutput, lastStart, prevLength + 1, FirstOf(prevText));
+            const std::int64_t at = static_cast<std::int64_t>(st.dictionarySize - alphabetSize_) * kMaxEntryLength;
+            std::uint8_t* slot = Pool(st.pool) + at;
+            bases[st.pool] = slot - at;
+            std::memcpy(slot, bases[SpaceOf(prevText)] + OffsetOf(prevText), static_cast<std::size_t>(prevLength));
+            slot[prevLength] = writtenFirst;
+            return MakeRef(st.pool, at, prevLength + 1, FirstOf(prevText));
+        };
+
+        ProgressStepper stepper(progress, codes.Length());
+        while (!codes.AtEnd()) {
+            stepper.Advance(codes.Position());
+            if (deliver_ && st.used >= compactAt)
+                handOn();
+            const std::int32_t code = codes.Get(width);
+            if (code == resetCode) {
+                reset();
+                continue;
+            }
+            const Ref prevText = textOf(prev);
+            const std::int64_t start = st.used;
+            auto [written, madeUp] = writeText(code, prevText);
+            const std::uint8_t writtenFirst = FirstOf(written);
+            // The dictionary stops growing at the encoder's bounds (damaged data only).
+            if (st.dictionarySize < kMaxEntries && LengthOf(prevText) < kMaxEntryLength) {
+                const Ref added = newEntry(prevText, writtenFirst);
                 // Name what was written as the entry that holds the same bytes, so that the
                 // next step finds its previous text right behind it.
                 if (madeUp && code == st.dictionarySize && lastFirst == writtenFirst)
@@ -392,7 +409,7 @@ private:
     void Grow(std::int64_t used, std::int64_t length)
     {
         if (delivered_ + used + length + 1 > kMaxOutput)
-            throw CoreError(kDecodedTooLongMessage);
+            throw CoreError(CoreErrorKind::TooLarge, kDecodedTooLongMessage);
         const std::int64_t need = used + length + kSlack;
         if (need > static_cast<std::int64_t>(out_.capacity())) {
             std::vector<std::uint8_t> larger;

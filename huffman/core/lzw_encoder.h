@@ -38,7 +38,8 @@ std::int32_t ScanSymbols(LZWTables& tables, std::span<const std::uint8_t> input)
 // An empty input gives no code and an empty Bits.
 // Throws CoreError(kUnexpectedResetMessage) if a data code would read as the reset code and
 // CoreError(kIntOverflowMessage) if DictSize is too large for a 32-bit bound; neither happens
-// with the program's arguments. progress(bytes consumed, input size) about every 1/256.
+// with the program's arguments. progress(bytes consumed, input size) about every 1/256; a
+// false answer throws the cancel error (progress.h).
 // Cost: O(input size) time; besides the output, a lookup table of up to 257 KiB (and as much
 // again for data of long runs) and the final dictionary as strings.
 void LZWEncode(LZWTables& tables, std::span<const std::uint8_t> input, bool Dotted,
@@ -58,7 +59,7 @@ void LZWEncodePacked(LZWTables& tables, std::span<const std::uint8_t> input,
 // Returns the number of code bits. By the first piece, SymbolCount, FirstWidth and
 // tables.Alphabet already hold their results, so a caller can write what precedes the codes.
 // Throws what LZWEncodePacked throws and what deliver throws; pieces delivered before a
-// failure are the caller's to discard. Memory: about 2 MiB for the codes.
+// failure are the caller's to discard. Memory: about a MiB for the codes.
 std::int64_t LZWEncodePackedTo(LZWTables& tables, std::span<const std::uint8_t> input,
                                std::int32_t& SymbolCount, std::int32_t& DictSize, std::int32_t& FirstWidth,
                                std::int32_t& CodeWidth, std::int32_t Limit, const ByteConsumer& deliver,
@@ -66,10 +67,15 @@ std::int64_t LZWEncodePackedTo(LZWTables& tables, std::span<const std::uint8_t> 
 
 // LZWEncodePackedTo over a source read in pieces, never held whole: passed over once for the
 // alphabet (not when SymbolCount asks for the full one, and only until all 256 byte values
-// are met when the source knows its size) and once for the codes, the same codes and results. Throws, besides, what the source throws, CoreError(kSourceChangedMessage)
+// are met when the source knows its size) and once for the codes, the same codes and results.
+// progress, with two passes: the alphabet pass as the first half of the work, (bytes scanned,
+// 2 * size), the codes as the second, (size + bytes coded, 2 * size), where size is the
+// source's expected size during the scan and the bytes scanned after it; with the full
+// alphabet one pass, (bytes coded, size). The span forms above scan memory unreported.
+// Throws, besides, what the source throws, CoreError(kSourceChangedMessage)
 // as soon as the second pass meets a byte the first did not (a file changed meanwhile; bytes
-// that merely differ give the codes of the second pass), and CoreError(kDataTooLargeMessage)
-// for 2^31 bytes or more.
+// that merely differ give the codes of the second pass), CoreError(kDataTooLargeMessage)
+// for 2^31 bytes or more, and the cancel error of either pass (progress.h).
 std::int64_t LZWEncodePackedTo(LZWTables& tables, PieceSource& source, std::int32_t& SymbolCount,
                                std::int32_t& DictSize, std::int32_t& FirstWidth, std::int32_t& CodeWidth,
                                std::int32_t Limit, const ByteConsumer& deliver, const ProgressCallback& progress = {});

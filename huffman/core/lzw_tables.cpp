@@ -11,14 +11,14 @@ std::string ListIndexErrorMessage(std::int64_t index)
 const std::string& TCaseStringList::Get(std::int64_t index) const
 {
     if (index < 0 || index >= Count())
-        throw CoreError(ListIndexErrorMessage(index));
+        throw CoreError(CoreErrorKind::Damaged, ListIndexErrorMessage(index));
     return items_[static_cast<std::size_t>(index)];
 }
 
 void TCaseStringList::Delete(std::int64_t index)
 {
     if (index < 0 || index >= Count())
-        throw CoreError(ListIndexErrorMessage(index));
+        throw CoreError(CoreErrorKind::Damaged, ListIndexErrorMessage(index));
     items_.erase(items_.begin() + index);
 }
 

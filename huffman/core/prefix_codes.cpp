@@ -139,7 +139,7 @@ OwnedTree UnpackTree(PrefixCoderState& state, std::string_view packedTree)
             i += 9;
         } else {
             if (stack.size() < 2)
-                throw CoreError(kBadListIndexMessage);
+                throw CoreError(CoreErrorKind::Damaged, kBadListIndexMessage);
             OwnedTree right = std::move(stack.back());
             stack.pop_back();
             OwnedTree left = std::move(stack.back());
@@ -154,7 +154,7 @@ OwnedTree UnpackTree(PrefixCoderState& state, std::string_view packedTree)
     if (packedTree.empty())
         return nullptr;
     if (stack.size() != 1)
-        throw CoreError(kBadPackedTreeMessage);
+        throw CoreError(CoreErrorKind::Damaged, kBadPackedTreeMessage);
     return std::move(stack.back());
 }
 
@@ -165,7 +165,7 @@ DecodeOutcome DecodeByTree(std::string_view bits, const TCodeNode* root, std::ve
     if (n == 0)
         return DecodeOutcome::Complete;
     if (root == nullptr)
-        throw CoreError(kBadPackedTreeMessage);
+        throw CoreError(CoreErrorKind::Damaged, kBadPackedTreeMessage);
     ProgressStepper stepper(progress, static_cast<std::int64_t>(n));
     std::size_t p = 0;
     while (p < n) {

@@ -416,135 +416,167 @@ DecodeOutcome DecodeByTreePackedTo(std::span<const std::uint8_t> first, const By
 
 namespace {
 
+// A one-symbol tree: every bit is the lone symbol's code, so bitCount copies of it. Bits
+// coming in pieces are still read through, so that a block cut short is refused before
+// anything is given.
+void DecodeOneSymbol(BitWindow& bits, std::int64_t bitCount, std::uint8_t symbol, std::vector<std::uint8_t>& out,
+                     const ByteConsumer* deliver)
+{
+    do {
+        bits.Reader().Skip(bits.Reader().Remaining());
+    } while (bits.Slide());
+    if (!deliver) {
+        ReserveMore(out, static_cast<std::size_t>(bitCount));
+        out.insert(out.end(), static_cast<std::size_t>(bitCount), symbol);
+        return;
+    }
+    const std::vector<std::uint8_t> piece(static_cast<std::size_t>(std::min<std::int64_t>(bitCount, 1 << 20)), symbol);
+    for (std::int64_t left = bitCount; left > 0; left -= static_cast<std::int64_t>(piece.size()))
+        (*deliver)(std::span(piece).first(
+            static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(piece.size())))));
+}
+
+// The common case, codes that end within the root table: four lookups in the next 56 bits
+// (each uses at most 12), with no count of bits left to test. Returns the number of lookups
+// that gave symbols: fewer than four when one needs a further table, whose code then starts
+// at the reader's position. REQUIRES 64 bits or more at hand.
+inline int TakeRootRound(BitReader& reader, const std::uint64_t* rootEntries, ByteSink& sink)
+{
+    constexpr int kRootShift = 64 - DecodeTables::kRootWidth;
+    std::uint64_t window = reader.Peek(56) << 8;
+    std::uint8_t* to = sink.Room(4 * 8);
+    int used = 0;
+    int round = 0;
+    for (; round < 4; ++round) {
+        const std::uint64_t entry = rootEntries[window >> kRootShift];
+        if (DecodeTables::Count(entry) == 0)
+            break;
+        StoreLittleEndian(to, DecodeTables::Symbols(entry));
+        to += DecodeTables::Count(entry);
+        // The entry itself is the shift: the same as by Used(entry), one step less.
+        window <<= entry & 63u;
+        used += static_cast<int>(DecodeTables::Used(entry));
+    }
+    sink.Commit(to);
+    reader.Skip(used);
+    return round;
+}
+
+// Where the table lookups stand between rounds: the table of the code begun (0, the root,
+// between codes), its entries and width, and whether a path through a missing child was met.
+struct TablePlace {
+    std::size_t t;
+    const std::uint64_t* entries;
+    int width;
+    bool broken;
+};
+
+// Lookups through every table in the next 56 bits, as many as fit whole, from place on.
+// REQUIRES 64 bits or more at hand.
+inline void TakeTableRound(BitReader& reader, const DecodeTables& tables, TablePlace& place, ByteSink& sink)
+{
+    const std::uint64_t* const rootEntries = tables.Entries(0);
+    const int rootWidth = tables.Width(0);
+    std::uint64_t window = reader.Peek(56) << 8; // 56 bits, left-aligned
+    int available = 56;
+    // Each symbol takes a bit at least; a lookup stores eight bytes.
+    std::uint8_t* to = sink.Room(56 + 8);
+    while (available >= place.width) {
+        const std::uint64_t entry = place.entries[window >> (64 - place.width)];
+        const unsigned symbols = DecodeTables::Count(entry);
+        if (symbols == 0) {
+            if (entry == DecodeTables::kBrokenEntry) {
+                place.broken = true; // a missing child: the bit-by-bit walk stops there
+                break;
+            }
+            window <<= place.width;
+            available -= place.width;
+            place.t = DecodeTables::NextTable(entry);
+            place.entries = tables.Entries(place.t);
+            place.width = tables.Width(place.t);
+            continue;
+        }
+        StoreLittleEndian(to, DecodeTables::Symbols(entry));
+        to += symbols;
+        const unsigned used = DecodeTables::Used(entry);
+        window <<= used;
+        available -= static_cast<int>(used);
+        place.t = 0;
+        place.entries = rootEntries;
+        place.width = rootWidth;
+    }
+    sink.Commit(to);
+    reader.Skip(56 - available);
+}
+
+// Decodes by the tables while 64 bits or more are at hand, sliding the window along the bits.
+// Returns the node where the bit-by-bit walk takes over: the root between codes, else the
+// inner node of the table the last code stopped in.
+const TCodeNode* DecodeByTables(BitWindow& bits, const DecodeTables& tables, ByteSink& sink, ProgressStepper& stepper)
+{
+    BitReader& reader = bits.Reader(); // the same reader, on the next bytes after each Slide
+    const std::uint64_t* const rootEntries = tables.Entries(0);
+    TablePlace place{0, rootEntries, tables.Width(0), false};
+    std::uint32_t sinceReport = 0;
+    do {
+        while (!place.broken && reader.Remaining() >= 64) {
+            if (place.t == 0) {
+                const int rounds = TakeRootRound(reader, rootEntries, sink);
+                if (++sinceReport == 4096) {
+                    sinceReport = 0;
+                    stepper.Advance(bits.Position());
+                }
+                if (rounds == 4 || reader.Remaining() < 64)
+                    continue;
+            }
+            TakeTableRound(reader, tables, place, sink);
+            if (++sinceReport == 1024) {
+                sinceReport = 0;
+                stepper.Advance(bits.Position());
+            }
+        }
+    } while (!place.broken && bits.Slide());
+    return tables.Node(place.t);
+}
+
+// Decodes the bits left symbol by symbol, the first from resumeAt on (the root, or an inner
+// node a code stopped in), the rest from the root.
+DecodeOutcome WalkRest(BitWindow& bits, const TCodeNode* root, const TCodeNode* resumeAt, ByteSink& sink,
+                       ProgressStepper& stepper)
+{
+    const auto bitsLeft = [&] { return bits.Reader().Remaining() > 0 || bits.Slide(); };
+    if (resumeAt == root && !bitsLeft())
+        return DecodeOutcome::Complete;
+    if (!WalkSymbol(resumeAt, bits, sink))
+        return DecodeOutcome::StoppedInsideCode;
+    while (bitsLeft()) {
+        if (!WalkSymbol(root, bits, sink))
+            return DecodeOutcome::StoppedInsideCode;
+        stepper.Advance(bits.Position());
+    }
+    return DecodeOutcome::Complete;
+}
+
 DecodeOutcome DecodeInto(BitWindow& bits, std::int64_t bitCount, const TCodeNode* root, std::vector<std::uint8_t>& out,
                          const ByteConsumer* deliver, const ProgressCallback& progress)
 {
     if (bitCount <= 0)
         return DecodeOutcome::Complete;
     if (root == nullptr)
-        throw CoreError(kBadPackedTreeMessage);
+        throw CoreError(CoreErrorKind::Damaged, kBadPackedTreeMessage);
     ProgressStepper stepper(progress, bitCount);
     if (root->IsLeaf()) {
-        // A one-symbol tree: every bit is the lone symbol's code. Bits coming in pieces are
-        // still read through, so that a block cut short is refused before anything is given.
-        do
-            bits.Reader().Skip(bits.Reader().Remaining());
-        while (bits.Slide());
-        if (deliver) {
-            const std::vector<std::uint8_t> piece(static_cast<std::size_t>(std::min<std::int64_t>(bitCount, 1 << 20)),
-                                                  root->Symbol);
-            for (std::int64_t left = bitCount; left > 0; left -= static_cast<std::int64_t>(piece.size()))
-                (*deliver)(std::span(piece).first(static_cast<std::size_t>(
-                    std::min<std::int64_t>(left, static_cast<std::int64_t>(piece.size())))));
-            stepper.Finish();
-            return DecodeOutcome::Complete;
-        }
-        ReserveMore(out, static_cast<std::size_t>(bitCount));
-        out.insert(out.end(), static_cast<std::size_t>(bitCount), root->Symbol);
+        DecodeOneSymbol(bits, bitCount, root->Symbol, out, deliver);
         stepper.Finish();
         return DecodeOutcome::Complete;
     }
-
-    BitReader& reader = bits.Reader(); // the same reader, on the next bytes after each Slide
-    const TCodeNode* resumeAt = root; // where the bit-by-bit walk takes over
+    // While 64 bits or more remain, codes are looked up in tables (when the tree is small
+    // enough for them); the tail is walked bit by bit.
     DecodeTables tables;
     const bool tablesBuilt = tables.Build(root);
     ByteSink sink(out, bitCount / (tablesBuilt ? tables.Shortest() : 8), deliver);
-    if (tablesBuilt) {
-        // While 64 bits or more remain, take the next 56 bits into a register and look up
-        // codes in it as long as it holds a whole lookup's bits; the tail is walked bit by bit.
-        const std::uint64_t* const rootEntries = tables.Entries(0);
-        const int rootWidth = tables.Width(0);
-        std::size_t t = 0;
-        const std::uint64_t* entries = rootEntries;
-        int width = rootWidth;
-        bool broken = false;
-        std::uint32_t sinceReport = 0;
-        constexpr int kRootShift = 64 - DecodeTables::kRootWidth;
-        do
-        while (!broken && reader.Remaining() >= 64) {
-            if (t == 0) {
-                // The common case, codes that end within the root table: four lookups in the
-                // 56 bits taken (each uses at most 12), with no count of bits
-                // left to test, then a fresh load. A lookup that needs a further table ends
-                // the round; the loop below takes that code from where it starts.
-                std::uint64_t window = reader.Peek(56) << 8;
-                std::uint8_t* out = sink.Room(4 * 8);
-                int used = 0;
-                int round = 0;
-                for (; round < 4; ++round) {
-                    const std::uint64_t entry = rootEntries[window >> kRootShift];
-                    if (DecodeTables::Count(entry) == 0)
-                        break;
-                    StoreLittleEndian(out, DecodeTables::Symbols(entry));
-                    out += DecodeTables::Count(entry);
-                    // The entry itself is the shift: the same as by Used(entry), one step less.
-                    window <<= entry & 63u;
-                    used += static_cast<int>(DecodeTables::Used(entry));
-                }
-                sink.Commit(out);
-                reader.Skip(used);
-                if (++sinceReport == 4096) {
-                    sinceReport = 0;
-                    stepper.Advance(bits.Position());
-                }
-                if (round == 4 || reader.Remaining() < 64)
-                    continue;
-            }
-            std::uint64_t window = reader.Peek(56) << 8; // 56 bits, left-aligned
-            int available = 56;
-            // Each symbol takes a bit at least; a lookup stores eight bytes.
-            std::uint8_t* out = sink.Room(56 + 8);
-            while (available >= width) {
-                const std::uint64_t entry = entries[window >> (64 - width)];
-                const unsigned symbols = DecodeTables::Count(entry);
-                if (symbols == 0) {
-                    if (entry == DecodeTables::kBrokenEntry) {
-                        broken = true; // a missing child: the bit-by-bit walk stops there
-                        break;
-                    }
-                    window <<= width;
-                    available -= width;
-                    t = DecodeTables::NextTable(entry);
-                    entries = tables.Entries(t);
-                    width = tables.Width(t);
-                    continue;
-                }
-                StoreLittleEndian(out, DecodeTables::Symbols(entry));
-                out += symbols;
-                const unsigned used = DecodeTables::Used(entry);
-                window <<= used;
-                available -= static_cast<int>(used);
-                t = 0;
-                entries = rootEntries;
-                width = rootWidth;
-            }
-            sink.Commit(out);
-            reader.Skip(56 - available);
-            if (++sinceReport == 1024) {
-                sinceReport = 0;
-                stepper.Advance(bits.Position());
-            }
-        }
-        while (!broken && bits.Slide());
-        resumeAt = tables.Node(t);
-    }
-
-    DecodeOutcome outcome = DecodeOutcome::Complete;
-    const auto bitsLeft = [&] { return reader.Remaining() > 0 || bits.Slide(); };
-    if (resumeAt != root || bitsLeft()) {
-        if (!WalkSymbol(resumeAt, bits, sink)) {
-            outcome = DecodeOutcome::StoppedInsideCode;
-        } else {
-            while (bitsLeft()) {
-                if (!WalkSymbol(root, bits, sink)) {
-                    outcome = DecodeOutcome::StoppedInsideCode;
-                    break;
-                }
-                stepper.Advance(bits.Position());
-            }
-        }
-    }
+    const TCodeNode* const resumeAt = tablesBuilt ? DecodeByTables(bits, tables, sink, stepper) : root;
+    const DecodeOutcome outcome = WalkRest(bits, root, resumeAt, sink, stepper);
     sink.Flush();
     sink.Deliver();
     stepper.Finish();

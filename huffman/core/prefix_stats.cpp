@@ -9,7 +9,7 @@
 void ByteCounts::Add(std::span<const std::uint8_t> data)
 {
     if (static_cast<std::int64_t>(data.size()) > std::numeric_limits<std::int32_t>::max() - total_)
-        throw CoreError(kDataTooLargeMessage);
+        throw CoreError(CoreErrorKind::TooLarge, kDataTooLargeMessage);
     // Four partial tables let consecutive equal bytes update different counters, which keeps
     // long runs from stalling on one memory location.
     std::uint32_t partial[4][256] = {};
@@ -29,12 +29,22 @@ void ByteCounts::Add(std::span<const std::uint8_t> data)
     total_ += static_cast<std::int64_t>(n);
 }
 
-ByteCounts ByteCounts::Of(PieceSource& source)
+ByteCounts ByteCounts::Of(PieceSource& source, const ProgressCallback& progress)
 {
+    // Pieces may be large (a whole buffer is one): they are counted a MiB at a time, so that
+    // the reports come as often as for a file read in small pieces.
+    constexpr std::size_t kStretch = std::size_t{1} << 20;
     ByteCounts counts;
+    const std::int64_t expected = std::max<std::int64_t>(source.ExpectedSize(), 0);
+    ProgressStepper stepper(progress, expected);
     source.Rewind();
-    for (std::span<const std::uint8_t> piece = source.Next(); !piece.empty(); piece = source.Next())
-        counts.Add(piece);
+    for (std::span<const std::uint8_t> piece = source.Next(); !piece.empty(); piece = source.Next()) {
+        for (std::size_t at = 0; at < piece.size(); at += kStretch) {
+            counts.Add(piece.subspan(at, std::min(kStretch, piece.size() - at)));
+            stepper.Advance(std::min(counts.total_, expected));
+        }
+    }
+    ReportProgress(progress, counts.total_, counts.total_);
     return counts;
 }
 

@@ -4,6 +4,7 @@
 #include "common/core/piece_source.h"
 #include "huffman/core/memory_stream.h"
 #include "huffman/core/prefix_state.h"
+#include "huffman/core/progress.h"
 
 #include <array>
 #include <cstdint>
@@ -21,7 +22,12 @@ public:
     // the total would reach 2^31 bytes.
     void Add(std::span<const std::uint8_t> data);
     // The counts of all a source gives from its start (it is rewound first).
-    static ByteCounts Of(PieceSource& source);
+    // progress: (bytes counted, the source's expected size) about every 1/256 of it, and at
+    // the end (bytes counted, the same), whatever the source turned out to hold; a source
+    // longer than expected reports (expected, expected) until its end. A caller that codes
+    // the source afterwards reports the count as the first half of its work (HalfOf).
+    // Throws what Add throws, what the source throws, and the cancel error (progress.h).
+    static ByteCounts Of(PieceSource& source, const ProgressCallback& progress = {});
 
     std::int32_t Count(int value) const { return counts_[static_cast<std::size_t>(value)]; }
     std::int64_t Total() const { return total_; }

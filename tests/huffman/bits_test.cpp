@@ -200,6 +200,57 @@ TEST(PackedBits, AgreeWithTheTextFormOverRandomStrings)
     }
 }
 
+TEST(BitWriterAndReader, AWriterToAConsumerHandsOnTheSameBytesInPiecesOfAboutAMiB)
+{
+    // The same fields written to packed bits and handed to a consumer, for sizes on both
+    // sides of the hand-on step: the same bytes, in pieces of a MiB up to the last.
+    std::mt19937 rng(11);
+    for (const std::size_t fieldCount : {std::size_t{0}, std::size_t{1}, std::size_t{3000}, std::size_t{1200000}}) {
+        PackedBits packed;
+        std::vector<std::uint8_t> delivered;
+        std::vector<std::size_t> pieces;
+        const ByteConsumer gather = [&](std::span<const std::uint8_t> bytes) {
+            pieces.push_back(bytes.size());
+            delivered.insert(delivered.end(), bytes.begin(), bytes.end());
+        };
+        std::int64_t handedOnBits = 0;
+        {
+            BitWriter toBits(packed);
+            BitWriter toConsumer(gather, fieldCount);
+            for (std::size_t f = 0; f < fieldCount; ++f) {
+                const int width = static_cast<int>(rng() % (BitWriter::kMaxWrite + 1));
+                const std::uint64_t value = width == 0 ? 0 : (std::uint64_t{rng()} << 32 | rng()) >> (64 - width);
+                toBits.Write(value, width);
+                toConsumer.Write(value, width);
+            }
+            handedOnBits = toConsumer.BitCount();
+            toBits.Finish();
+            toConsumer.Finish();
+        }
+        EXPECT_EQ(handedOnBits, packed.bitCount) << fieldCount << " fields";
+        EXPECT_EQ(delivered, packed.bytes) << fieldCount << " fields";
+        for (std::size_t k = 0; k < pieces.size(); ++k) {
+            EXPECT_GT(pieces[k], 0u);
+            EXPECT_LE(pieces[k], (std::size_t{1} << 20) + 4096);
+            if (k + 1 < pieces.size()) {
+                EXPECT_GE(pieces[k], std::size_t{1} << 20);
+            }
+        }
+    }
+}
+
+TEST(BitWriterAndReader, AWriterToAConsumerLeftUnfinishedHandsOnNoMore)
+{
+    // Left by an exception: the bytes not yet handed on stay unsaid.
+    std::size_t calls = 0;
+    const ByteConsumer count = [&](std::span<const std::uint8_t>) { ++calls; };
+    {
+        BitWriter writer(count, 16);
+        writer.Write(0x5, 3);
+    }
+    EXPECT_EQ(calls, 0u);
+}
+
 TEST(BitWriterAndReader, FieldsOfEveryWidthRoundTrip)
 {
     std::mt19937 rng(7);

@@ -170,21 +170,25 @@ private:
 };
 
 // The message of the CoreError that reading file throws, or "" when it reads; a refused file
-// must leave the caller's bytes as they were.
-std::string ReadError(const Bytes& file)
+// must leave the caller's bytes as they were. Every way of reading gives the same message and
+// kind; the kind goes to *kind when asked for.
+std::string ReadError(const Bytes& file, CoreErrorKind* kind = nullptr)
 {
     HuffmanState state;
     MemoryStream stream{file, 0};
     std::string piecesMessage;
+    CoreErrorKind piecesKind = CoreErrorKind::Other;
     try {
         HuffmanState pieceState;
         MemoryStream pieceStream{file, 0};
         ReadPackedFileTo(pieceState, pieceStream, [](std::span<const std::uint8_t>) {});
     } catch (const CoreError& e) {
         piecesMessage = e.what();
+        piecesKind = e.kind();
     }
     // Read from sources, knowing the size or not: the same message (or none).
     std::string sourceMessages[3];
+    CoreErrorKind sourceKinds[3] = {CoreErrorKind::Other, CoreErrorKind::Other, CoreErrorKind::Other};
     for (int k = 0; k < 3; ++k) {
         try {
             HuffmanState sourceState;
@@ -194,6 +198,7 @@ std::string ReadError(const Bytes& file)
                              [](std::span<const std::uint8_t>) {});
         } catch (const CoreError& e) {
             sourceMessages[k] = e.what();
+            sourceKinds[k] = e.kind();
         }
     }
     try {
@@ -201,8 +206,13 @@ std::string ReadError(const Bytes& file)
     } catch (const CoreError& e) {
         EXPECT_EQ(stream.bytes, file) << "a refused file changed the caller's bytes";
         EXPECT_EQ(piecesMessage, e.what());
-        for (const std::string& m : sourceMessages)
-            EXPECT_EQ(m, e.what());
+        EXPECT_EQ(piecesKind, e.kind());
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(sourceMessages[k], e.what());
+            EXPECT_EQ(sourceKinds[k], e.kind());
+        }
+        if (kind)
+            *kind = e.kind();
         return e.what();
     }
     EXPECT_EQ(piecesMessage, "");
@@ -431,6 +441,7 @@ TEST(PackedFile, WriterRefusesWhatAHeaderCannotHoldAndChangesNothing)
                 ADD_FAILURE() << "name of " << name.size() << " bytes accepted";
             } catch (const CoreError& e) {
                 EXPECT_STREQ(e.what(), kNameNotStorableMessage);
+                EXPECT_EQ(e.kind(), CoreErrorKind::UnsafeName);
             }
             EXPECT_EQ(stream.bytes, BytesOf("abc"));
         }
@@ -532,6 +543,7 @@ TEST(PackedFile, SourceChangedBetweenCountingAndCodingIsRefused)
                     WritePackedFileTo(state, source, BytesOf("a.txt"), method, gather);
             } catch (const CoreError& e) {
                 error = e.what();
+                EXPECT_EQ(e.kind(), CoreErrorKind::SourceChanged) << c.what << ", method " << int{method};
             }
             if (method == kMethodLZW ? c.refusedByLZW : c.refusedByPrefix) {
                 EXPECT_EQ(error, kSourceChangedMessage) << c.what << ", method " << int{method};
@@ -555,10 +567,11 @@ TEST(PackedFile, CodesTooLongForABlockAreRefusedBeforeCoding)
     bool reported = false;
     try {
         WritePackedFile(state, stream, BytesOf("big"), kMethodHuffman, false,
-                        [&](std::int64_t, std::int64_t) { reported = true; });
+                        [&](std::int64_t, std::int64_t) { return reported = true; });
         ADD_FAILURE() << "accepted";
     } catch (const CoreError& e) {
         EXPECT_STREQ(e.what(), kBlockTooLongMessage);
+        EXPECT_EQ(e.kind(), CoreErrorKind::TooLarge);
     }
     EXPECT_FALSE(reported);
     EXPECT_EQ(stream.bytes, Bytes(1000, 'a'));
@@ -574,8 +587,14 @@ TEST(PackedFile, ProgressComesInCoarseStepsUpToTheWhole)
         if (method != kMethodLZW)
             BuildCodes(state.Prefix, stream.bytes, method);
         WritePackedFile(state, stream, BytesOf("p"), method, false,
-                        [&](std::int64_t done, std::int64_t total) { writes.emplace_back(done, total); });
-        ReadPackedFile(state, stream, [&](std::int64_t done, std::int64_t total) { reads.emplace_back(done, total); });
+                        [&](std::int64_t done, std::int64_t total) {
+                            writes.emplace_back(done, total);
+                            return true;
+                        });
+        ReadPackedFile(state, stream, [&](std::int64_t done, std::int64_t total) {
+            reads.emplace_back(done, total);
+            return true;
+        });
         EXPECT_EQ(stream.bytes, data);
         for (const auto* calls : {&writes, &reads}) {
             ASSERT_FALSE(calls->empty()) << int(method);
@@ -601,8 +620,10 @@ TEST(DamagedPackedFile, EveryCutIsRefusedAsDamaged)
                 const Bytes file = Pack(source, method, allBytes, "a.txt");
                 for (std::size_t cut = 0; cut < file.size(); ++cut) {
                     const Bytes damaged(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(cut));
-                    EXPECT_EQ(ReadError(damaged), cut < 6 ? kWrongFormatMessage : kDataCutShortMessage)
+                    CoreErrorKind kind = CoreErrorKind::Other;
+                    EXPECT_EQ(ReadError(damaged, &kind), cut < 6 ? kWrongFormatMessage : kDataCutShortMessage)
                         << "method " << int(method) << ", " << source.size() << " bytes, cut at " << cut;
+                    EXPECT_EQ(kind, cut < 6 ? CoreErrorKind::Damaged : CoreErrorKind::CutShort) << "cut at " << cut;
                 }
                 EXPECT_EQ(ReadError(file), "");
             }
@@ -627,47 +648,57 @@ TEST(DamagedPackedFile, TableOfDamages)
         const char* what;
         Bytes file;
         std::string message;
+        CoreErrorKind kind;
     };
     const Case cases[] = {
-        {"empty file", {}, kWrongFormatMessage},
-        {"wrong magic", Concat({BytesOf("SFH1.1"), nameEnd, aabTree, aabData}), kWrongFormatMessage},
-        {"magic in lower case", Concat({BytesOf("sfh1.0"), nameEnd, aabTree, aabData}), kWrongFormatMessage},
-        {"another program's file", Concat({BytesOf("RLE1.0"), nameEnd, Hex("03 61 61 62")}), kWrongFormatMessage},
+        {"empty file", {}, kWrongFormatMessage, CoreErrorKind::Damaged},
+        {"wrong magic", Concat({BytesOf("SFH1.1"), nameEnd, aabTree, aabData}), kWrongFormatMessage, CoreErrorKind::Damaged},
+        {"magic in lower case", Concat({BytesOf("sfh1.0"), nameEnd, aabTree, aabData}), kWrongFormatMessage, CoreErrorKind::Damaged},
+        {"another program's file", Concat({BytesOf("RLE1.0"), nameEnd, Hex("03 61 61 62")}), kWrongFormatMessage, CoreErrorKind::Damaged},
         {"magic with a 0 inside", Concat({BytesOf("SFH1"), Bytes{0, 0}, nameEnd, aabTree, aabData}),
-         kWrongFormatMessage},
-        {"name never ends", Concat({sfh, BytesOf("a.txt")}), kDataCutShortMessage},
-        {"name of 255 bytes, then the end", Concat({sfh, Bytes(255, 'n')}), kDataCutShortMessage},
-        {"name of 256 bytes", Concat({sfh, Bytes(256, 'n'), Bytes{0}, aabTree, aabData}), kRangeErrorMessage},
-        {"name of 256 bytes, then the end", Concat({sfh, Bytes(256, 'n')}), kRangeErrorMessage},
-        {"name of 1000 bytes", Concat({lzw, Bytes(1000, 'n'), Bytes{0}}), kRangeErrorMessage},
+         kWrongFormatMessage, CoreErrorKind::Damaged},
+        {"name never ends", Concat({sfh, BytesOf("a.txt")}), kDataCutShortMessage, CoreErrorKind::CutShort},
+        {"name of 255 bytes, then the end", Concat({sfh, Bytes(255, 'n')}), kDataCutShortMessage, CoreErrorKind::CutShort},
+        {"name of 256 bytes", Concat({sfh, Bytes(256, 'n'), Bytes{0}, aabTree, aabData}), kRangeErrorMessage, CoreErrorKind::Damaged},
+        {"name of 256 bytes, then the end", Concat({sfh, Bytes(256, 'n')}), kRangeErrorMessage, CoreErrorKind::Damaged},
+        {"name of 1000 bytes", Concat({lzw, Bytes(1000, 'n'), Bytes{0}}), kRangeErrorMessage, CoreErrorKind::Damaged},
         {"tree count larger than the file", Concat({sfh, nameEnd, Hex("FF FF FF 7F B0 D8 80"), aabData}),
-         kDataCutShortMessage},
+         kDataCutShortMessage, CoreErrorKind::CutShort},
         {"data count larger than the file", Concat({sfh, nameEnd, aabTree, Hex("09 00 00 00 20")}),
-         kDataCutShortMessage},
+         kDataCutShortMessage, CoreErrorKind::CutShort},
         {"data count of 2^31 - 1 bits", Concat({sfh, nameEnd, aabTree, Hex("FF FF FF 7F 20")}),
-         kDataCutShortMessage},
-        {"no data block", Concat({sfh, nameEnd, aabTree}), kDataCutShortMessage},
+         kDataCutShortMessage, CoreErrorKind::CutShort},
+        {"no data block", Concat({sfh, nameEnd, aabTree}), kDataCutShortMessage, CoreErrorKind::CutShort},
         {"two leaves, no inner node", Concat({sfh, nameEnd, block("101100001101100010"), aabData}),
-         kBadPackedTreeMessage},
+         kBadPackedTreeMessage, CoreErrorKind::Damaged},
         {"tree starting with an inner node", Concat({sfh, nameEnd, block("0101100001"), aabData}),
-         kBadListIndexMessage},
-        {"data without a tree", Concat({sfh, nameEnd, block(""), aabData}), kBadPackedTreeMessage},
-        {"LZW without limit", Concat({lzw, nameEnd, block("0000001000000001")}), kDataCutShortMessage},
-        {"LZW limit cut", Concat({lzw, nameEnd, block("0000001000000001"), Hex("00 02")}), kDataCutShortMessage},
+         kBadListIndexMessage, CoreErrorKind::Damaged},
+        {"data without a tree", Concat({sfh, nameEnd, block(""), aabData}), kBadPackedTreeMessage, CoreErrorKind::Damaged},
+        {"LZW without limit", Concat({lzw, nameEnd, block("0000001000000001")}), kDataCutShortMessage, CoreErrorKind::CutShort},
+        {"LZW limit cut", Concat({lzw, nameEnd, block("0000001000000001"), Hex("00 02")}), kDataCutShortMessage, CoreErrorKind::CutShort},
         {"LZW codes count larger than the file",
          Concat({lzw, nameEnd, block("000000100000001001100001"), limit512, Hex("10 00 00 00 00")}),
-         kDataCutShortMessage},
+         kDataCutShortMessage, CoreErrorKind::CutShort},
         {"LZW first code outside the alphabet",
          Concat({lzw, nameEnd, block("000000010000000101100001"), limit512, block("1")}),
-         "Неверный индекс элемента списка (1)"},
+         "Неверный индекс элемента списка (1)", CoreErrorKind::Damaged},
         {"LZW bad code with set padding bits and trailing bytes",
          Concat({lzw, nameEnd, block("000000010000000101100001"), limit512, Hex("01 00 00 00 FF"), BytesOf("xyz")}),
-         "Неверный индекс элемента списка (1)"},
+         "Неверный индекс элемента списка (1)", CoreErrorKind::Damaged},
+        {"LZW first width of 31",
+         Concat({lzw, nameEnd, block("000000010001111101100001"), limit512, block("0")}), kIntOverflowMessage,
+         CoreErrorKind::Damaged},
+        {"LZW limit of -2^31 with a second code",
+         Concat({lzw, nameEnd, block("000000010000000101100001"), Hex("00 00 00 80"), block("00")}),
+         kIntOverflowMessage, CoreErrorKind::Damaged},
         {"data without a tree, trailing bytes",
-         Concat({sfh, nameEnd, block(""), Hex("03 00 00 00 3F 01 02")}), kBadPackedTreeMessage},
+         Concat({sfh, nameEnd, block(""), Hex("03 00 00 00 3F 01 02")}), kBadPackedTreeMessage, CoreErrorKind::Damaged},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ReadError(c.file), c.message) << c.what;
+    for (const Case& c : cases) {
+        CoreErrorKind kind = CoreErrorKind::Other;
+        EXPECT_EQ(ReadError(c.file, &kind), c.message) << c.what;
+        EXPECT_EQ(kind, c.kind) << c.what;
+    }
 }
 
 TEST(DamagedPackedFile, LyingButReadableFieldsStillEnd)

@@ -548,7 +548,7 @@ TEST(LZWDifferential, LongRunsAgreeWithTheModel)
                 const std::int64_t codeBits = LZWEncodePackedTo(
                     tables, source, count, size, first, width, limit,
                     [&](std::span<const std::uint8_t> b) { codes.insert(codes.end(), b.begin(), b.end()); },
-                    [&](std::int64_t, std::int64_t) { ++reports; });
+                    [&](std::int64_t, std::int64_t) { return ++reports > 0; });
                 EXPECT_EQ((PackedBits{codes, codeBits}), expected) << "pieces of " << pieceSize;
                 EXPECT_EQ(std::tie(count, size, first, width), std::tie(mCount, mSize, mFirst, mWidth));
                 EXPECT_EQ(tables.Dictionary.Items(), model.dictionary) << "pieces of " << pieceSize;

@@ -222,6 +222,7 @@ TEST(LZWEncode, ProgressComesInCoarseSteps)
     const ProgressCallback progress = [&](std::int64_t d, std::int64_t total) {
         EXPECT_EQ(total, static_cast<std::int64_t>(input.size()));
         done.push_back(d);
+        return true;
     };
     LZWTables tables;
     std::int32_t count = -1, size = -1, first = 0, width = 0;
@@ -238,6 +239,7 @@ TEST(LZWEncode, ProgressComesInCoarseSteps)
     const ProgressCallback decodeProgress = [&](std::int64_t d, std::int64_t total) {
         EXPECT_EQ(total, bits.bitCount);
         done.push_back(d);
+        return true;
     };
     LZWDecodePacked(tables, bits, tableWidth, kLZWLimit, out, decodeProgress);
     EXPECT_EQ(out.bytes, input);

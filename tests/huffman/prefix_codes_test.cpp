@@ -340,7 +340,10 @@ TEST(PackedCoding, ProgressComesInCoarseStepsAndEndsFull)
     BuildCodes(s, data, 0);
     for (int pass = 0; pass < 2; ++pass) {
         std::vector<std::pair<std::int64_t, std::int64_t>> reports;
-        const ProgressCallback record = [&](std::int64_t done, std::int64_t total) { reports.emplace_back(done, total); };
+        const ProgressCallback record = [&](std::int64_t done, std::int64_t total) {
+            reports.emplace_back(done, total);
+            return true;
+        };
         const PackedBits packed = EncodeByCodesPacked(s, data, pass == 0 ? record : ProgressCallback{});
         Bytes out;
         DecodeByTreePacked(packed, s.NodeList[0], out, pass == 1 ? record : ProgressCallback{});
