@@ -5,5 +5,5 @@
 void ReportFileProgress(const FileProgress& progress, std::int64_t done, std::int64_t total)
 {
     if (progress && !progress(done, total))
-        throw CoreError(kFileWorkStoppedMessage);
+        throw CoreError(CoreErrorKind::Cancelled, kFileWorkStoppedMessage);
 }
