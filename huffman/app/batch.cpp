@@ -4,6 +4,7 @@
 #include "common/text/stored_name.h"
 #include "huffman/app/huffman_file_commands.h"
 #include "common/files/whole_file.h"
+#include "common/version.h"
 #include "huffman/core/container.h"
 #include "huffman/core/prefix_codes.h"
 #include "huffman/core/prefix_state.h"
