@@ -10,8 +10,17 @@ case "$program" in
   *) echo "usage: ./run.sh rle|huffman [arguments]" >&2; exit 2 ;;
 esac
 
-"$root/tools/build.sh" "$root/build" >/dev/null
 exe="$root/build/$program/$program"
+# The build's progress is not shown, its errors are; the first run takes minutes, so say so.
+if [ -x "$exe" ]; then
+  echo "Bringing $program up to date (build/)..." >&2
+else
+  echo "First run: installing what is missing and building both programs in build/ (several minutes)..." >&2
+fi
+if ! "$root/tools/build.sh" "$root/build" >/dev/null; then
+  echo "The build failed; the messages above say why." >&2
+  exit 1
+fi
 
 if [ $# -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   # No screen: start the window on a virtual one, so the program still comes up (for screenshots).

@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test (offscreen: no display needed);
-# then the same tests again under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/),
-# and each fuzz target for FUZZ_SECONDS seconds (default 60; 0 skips fuzzing).
+# then the codec cores' tests in a build without Qt (build-core/), then the same tests as
+# first again under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/),
+# and each fuzz target for FUZZ_SECONDS seconds (default 60; 0 skips fuzzing) in a build of
+# the codec cores alone, without Qt (build-fuzz/).
+# Every build treats compiler warnings as errors, and a build that yields no tests fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 
-"$root/tools/build.sh" "$root/build"
+"$root/tools/build.sh" "$root/build" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$root/build" --output-on-failure --parallel "$(nproc)" --timeout 600
+ctest --test-dir "$root/build" --no-tests=error --output-on-failure --parallel "$(nproc)" --timeout 600
+
+# The codec cores alone: they and their tests must build and pass without Qt.
+"$root/tools/build.sh" "$root/build-core" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DZQ_WITH_QT=OFF -DZQ_BUILD_BENCH=OFF
+echo "Tests of the codec cores, built without Qt:"
+ctest --test-dir "$root/build-core" --no-tests=error --output-on-failure --parallel "$(nproc)" --timeout 600
 
 # Sanitizers. The options are set before building too: the build lists each test program's
 # tests by running it. Leaks are errors, except inside Qt's and fontconfig's own libraries,
@@ -15,9 +23,9 @@ ctest --test-dir "$root/build" --output-on-failure --parallel "$(nproc)" --timeo
 export ASAN_OPTIONS=detect_leaks=1
 export LSAN_OPTIONS=suppressions=$root/tools/lsan-suppressions.txt:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-"$root/tools/build.sh" "$root/build-asan" -DZQ_SANITIZE=ON -DZQ_BUILD_BENCH=OFF
+"$root/tools/build.sh" "$root/build-asan" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DZQ_SANITIZE=ON -DZQ_BUILD_BENCH=OFF
 echo "Tests under AddressSanitizer and UndefinedBehaviorSanitizer:"
-ctest --test-dir "$root/build-asan" --output-on-failure --parallel "$(nproc)" --timeout 900
+ctest --test-dir "$root/build-asan" --no-tests=error --output-on-failure --parallel "$(nproc)" --timeout 900
 
 seconds=${FUZZ_SECONDS:-60}
 if [ "$seconds" -gt 0 ]; then

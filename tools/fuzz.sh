@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer) in
-# build-fuzz/ and runs each for a while, one after another.
+# build-fuzz/, a build of the codec cores alone (no Qt), and runs each for a while, one after
+# another.
 # Usage: tools/fuzz.sh [SECONDS_PER_TARGET [TARGET...]]   (default 60 seconds, every target)
 # FUZZ_FLAGS adds libFuzzer options, e.g. FUZZ_FLAGS=-len_control=0 to try long inputs at once.
 #
@@ -15,20 +16,21 @@ shift || true
 build=${ZQ_FUZZ_BUILD:-$root/build-fuzz}
 out=$root/fuzz-out
 
-"$root/tools/deps.sh" cmake make clang libclang-rt-14-dev qt6-base-dev libgl-dev
-
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ \
-    -DZQ_BUILD_FUZZERS=ON -DZQ_BUILD_TESTS=OFF -DZQ_BUILD_BENCH=OFF >/dev/null
-fi
-cmake --build "$build" --target fuzzers --parallel "$(nproc)"
+# The fuzzers need only the codec cores: the build has no Qt, no tests and no benchmarks.
+"$root/tools/deps.sh" clang libclang-rt-14-dev
+"$root/tools/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER="$(command -v clang++)" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+  -DZQ_WITH_QT=OFF -DZQ_BUILD_FUZZERS=ON -DZQ_BUILD_TESTS=OFF -DZQ_BUILD_BENCH=OFF
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for exe in "$build"/fuzz/*_fuzzer; do
     [ -x "$exe" ] && targets+=("$(basename "$exe" _fuzzer)")
   done
+  if [ ${#targets[@]} -eq 0 ]; then
+    echo "No fuzz targets in $build/fuzz/: the build made none." >&2
+    exit 1
+  fi
 fi
 
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0:abort_on_error=0

@@ -3,6 +3,7 @@
 #include "common/core/core_error.h"
 #include "huffman/files/huffman_file_commands.h"
 #include "huffman/files/huffman_file_jobs.h"
+#include "common/version.h"
 #include "huffman/core/container.h"
 #include "huffman/core/prefix_codes.h"
 #include "huffman/core/prefix_state.h"

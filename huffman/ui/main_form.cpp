@@ -10,6 +10,7 @@
 #include "common/ui/command_runner.h"
 #include "common/ui/viewer_support.h"
 #include "common/ui/zq_hide_memo.h"
+#include "common/version.h"
 #include "huffman/core/prefix_codes.h"
 #include "huffman/core/prefix_state.h"
 #include "huffman/core/text_pack.h"

@@ -5,6 +5,7 @@
 
 #include "common/ui/help_form.h"
 #include "common/ui/qt_translations.h"
+#include "common/version.h"
 
 #include <QApplication>
 

@@ -1,6 +1,7 @@
 #include "rle/app/rle_batch.h"
 
 #include "common/core/core_error.h"
+#include "common/version.h"
 #include "rle/files/rle_file_commands.h"
 #include "rle/files/rle_file_streams.h"
 

@@ -11,6 +11,7 @@
 #include "common/ui/user_dialogs.h"
 #include "common/ui/viewer_support.h"
 #include "common/ui/zq_hide_memo.h"
+#include "common/version.h"
 #include "rle/core/rle_coder.h"
 
 #include <QApplication>

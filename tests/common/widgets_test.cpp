@@ -10,6 +10,7 @@
 #include "common/ui/zq_url_label.h"
 #include "tests/support/on_next_modal.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
@@ -57,6 +58,12 @@ void SendKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt:
 {
     for (int i = 0; i < times; ++i)
         QTest::keyClick(widget, key, modifiers);
+}
+
+// The timers that object has running: what will happen to it later, seen without waiting.
+QList<QAbstractEventDispatcher::TimerInfo> TimersOf(QObject* object)
+{
+    return QAbstractEventDispatcher::instance()->registeredTimers(object);
 }
 
 void ShowActive(QWidget* widget)
@@ -525,14 +532,15 @@ TEST_F(HideMemoTest, DraggingPastTheBottomScrollsAndExtends)
     const qsizetype firstEnd = memo.selectionEnd();
     EXPECT_GT(firstEnd, 12 * (port->height() / memo.characterRect(0).height()));
     // While the pointer stays below, the view goes on scrolling and the selection follows.
-    for (int i = 0; i < 500 && memo.firstVisibleRow() < 4; ++i)
-        QTest::qWait(10);
-    EXPECT_GE(memo.firstVisibleRow(), 4);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return memo.firstVisibleRow() >= 4; }));
     EXPECT_GT(memo.selectionEnd(), firstEnd);
+    EXPECT_FALSE(TimersOf(&memo).isEmpty()) << "the scrolling runs on a timer";
     QTest::mouseRelease(port, Qt::LeftButton, {}, below);
     const qsizetype stoppedAt = memo.firstVisibleRow();
-    QTest::qWait(150);
-    EXPECT_EQ(memo.firstVisibleRow(), stoppedAt) << "releasing the button stops the scrolling";
+    // Releasing the button stops the timer, so nothing scrolls the view any more.
+    EXPECT_TRUE(TimersOf(&memo).isEmpty()) << "releasing the button stops the scrolling";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(memo.firstVisibleRow(), stoppedAt);
     EXPECT_EQ(memo.selectionStart(), 0);
     EXPECT_EQ(memo.selectedText(), text.left(memo.selectionEnd()));
 }

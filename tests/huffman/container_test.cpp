@@ -730,23 +730,24 @@ TEST(DamagedPackedFile, LyingButReadableFieldsStillEnd)
 
 TEST(DamagedPackedFile, RandomDamageNeverCrashes)
 {
-    // Seeded random byte changes of real files: each read ends with bytes or a CoreError.
+    // Seeded random byte changes of real files: each read ends with bytes or a CoreError with
+    // its message (any other exception fails the test), every way of reading the file gives
+    // the same outcome (ReadError compares them), and some of the damage is caught.
     std::mt19937 rng(2024);
     const Bytes source = WordData(2000, 5);
     for (const std::uint8_t method : kMethods) {
+        SCOPED_TRACE(::testing::Message() << "method " << int{method});
         const Bytes file = Pack(source, method);
+        int refused = 0;
         for (int round = 0; round < 300; ++round) {
             Bytes damaged = file;
             const int changes = 1 + static_cast<int>(rng() % 4);
             for (int i = 0; i < changes; ++i)
                 damaged[6 + rng() % (damaged.size() - 6)] = static_cast<std::uint8_t>(rng());
-            HuffmanState state;
-            MemoryStream stream{damaged, 0};
-            try {
-                ReadPackedFile(state, stream);
-            } catch (const CoreError&) {
-            }
+            if (!ReadError(damaged).empty())
+                ++refused;
         }
+        EXPECT_GT(refused, 0);
     }
 }
 

@@ -58,7 +58,7 @@ struct Model {
     List alphabet, dictionary;
 
     void Encode(const Bytes& in, bool dotted, std::int32_t& symbolCount, std::int32_t& dictSize,
-                std::int32_t& firstWidth, std::int32_t& codeWidth, std::int32_t limit, std::string& bits)
+                std::int32_t& firstWidth, std::int32_t& codeWidth, std::int32_t encoderLimit, std::string& bits)
     {
         alphabet.clear();
         for (const std::uint8_t b : in)
@@ -75,10 +75,10 @@ struct Model {
         dictionary = alphabet;
         if (dictSize < 0)
             dictSize = static_cast<std::int32_t>(alphabet.size());
-        std::int64_t bound = 2;
+        std::int64_t encoderBound = 2;
         codeWidth = 1;
-        while (dictSize >= bound) {
-            bound *= 2;
+        while (dictSize >= encoderBound) {
+            encoderBound *= 2;
             ++codeWidth;
         }
         firstWidth = codeWidth;
@@ -106,14 +106,14 @@ struct Model {
                 put(code);
                 if (end)
                     break;
-                if (static_cast<std::int64_t>(dictionary.size()) >= limit - 1) {
+                if (static_cast<std::int64_t>(dictionary.size()) >= encoderLimit - 1) {
                     while (dictionary.size() > alphabet.size())
                         dictionary.pop_back();
                     put(kMaxInt);
                 }
                 dictionary.push_back(prefix + c);
-                if (static_cast<std::int64_t>(dictionary.size()) > bound) {
-                    bound *= 2;
+                if (static_cast<std::int64_t>(dictionary.size()) > encoderBound) {
+                    encoderBound *= 2;
                     ++codeWidth;
                 }
                 prefix = std::string(1, c);
@@ -138,10 +138,10 @@ struct Model {
                 alphabet.emplace_back(1, static_cast<char>(b));
             return 8;
         }
-        const auto width = static_cast<std::int32_t>(group());
+        const auto firstWidth = static_cast<std::int32_t>(group());
         for (std::int64_t i = 0; i < n; ++i)
             alphabet.emplace_back(1, static_cast<char>(group()));
-        return width;
+        return firstWidth;
     }
 
     // The decoder, one code at a time, so that a test can choose each code knowing the state.

@@ -9,6 +9,7 @@
 #include "common/ui/scripted_dialogs.h"
 #include "common/ui/zq_hide_memo.h"
 #include "common/ui/zq_hide_rich_edit.h"
+#include "common/version.h"
 #include "tests/support/on_next_modal.h"
 
 #include <QApplication>
@@ -112,7 +113,7 @@ protected:
 TEST_F(HuffmanFormTest, StartsAsDesigned)
 {
     EXPECT_EQ(form_->windowTitle(),
-              QStringLiteral("Сжатие данных по методам Хаффмана, Шеннона-Фано и LZW. Версия " ZQ_TEST_VERSION));
+              QStringLiteral("Сжатие данных по методам Хаффмана, Шеннона-Фано и LZW. Версия " ZQ_VERSION));
     EXPECT_EQ(form_->size(), QSize(615, 473));
     EXPECT_EQ(method()->currentIndex(), 0);
     EXPECT_EQ(method()->count(), 3);

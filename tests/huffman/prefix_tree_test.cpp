@@ -8,12 +8,44 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <memory>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
+
+// Every allocation of this test program is counted, so that a test sees whether a tree was
+// released whole. (Arrays and the nothrow forms go through these two as well.) Not inlined:
+// inlined into a container, free() on memory from operator new looks like a mismatch.
+namespace {
+std::atomic<long long> gLiveAllocations{0};
+}
+
+[[gnu::noinline]] void* operator new(std::size_t size)
+{
+    void* p = std::malloc(size == 0 ? 1 : size);
+    if (p == nullptr)
+        throw std::bad_alloc();
+    ++gLiveAllocations;
+    return p;
+}
+
+[[gnu::noinline]] void operator delete(void* p) noexcept
+{
+    if (p == nullptr)
+        return;
+    --gLiveAllocations;
+    std::free(p);
+}
+
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept
+{
+    operator delete(p);
+}
 
 namespace {
 
@@ -408,8 +440,11 @@ TEST(BuildCodes, ANewCountingReleasesTheOldTree)
 
 TEST(FreeTree, ReleasesVeryDeepTreesWithoutRecursion)
 {
-    // Left- and right-leaning chains deeper than any call stack would allow recursion for.
+    // Left- and right-leaning chains deeper than any call stack would allow recursion for:
+    // released without overflowing the stack, every node of them.
     for (bool leftLeaning : {true, false}) {
+        SCOPED_TRACE(leftLeaning ? "left-leaning" : "right-leaning");
+        const long long before = gLiveAllocations;
         TCodeNode* root = NewNode(0, 1);
         for (int i = 0; i < 500'000; ++i) {
             TCodeNode* x = NewNode(0, 0);
@@ -417,7 +452,12 @@ TEST(FreeTree, ReleasesVeryDeepTreesWithoutRecursion)
             (leftLeaning ? x->Right : x->Left) = NewNode(0, 2);
             root = x;
         }
+        const long long built = gLiveAllocations - before;
+        EXPECT_EQ(built, 1'000'001);
         FreeTree(root);
+        EXPECT_EQ(gLiveAllocations - before, 0) << "nodes left unreleased";
     }
+    const long long before = gLiveAllocations;
     FreeTree(nullptr);
+    EXPECT_EQ(gLiveAllocations, before);
 }

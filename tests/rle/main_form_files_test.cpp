@@ -729,7 +729,9 @@ TEST_F(MainFormFilesTest, NoOtherCommandRunsWhileAFileDialogIsOpen)
         EXPECT_EQ(form_->HexEditor->dataSize(), 0);
         EXPECT_TRUE(form_->BinMemo->toPlainText().isEmpty());
         EXPECT_EQ(memo()->toPlainText(), QStringLiteral("AAAAB"));
-        QTest::qWait(50);
+        // Whatever the tries left queued runs now; no help window opens from it either.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_EQ(helpShown, 0);
     }
     // Afterwards the commands work again.

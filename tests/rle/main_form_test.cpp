@@ -7,6 +7,7 @@
 #include "common/text/cp1251.h"
 #include "common/ui/scripted_dialogs.h"
 #include "common/ui/zq_hide_memo.h"
+#include "common/version.h"
 #include "rle/core/rle_coder.h"
 
 #include <QApplication>

@@ -2,16 +2,14 @@
 // overwrite, --force, round trips.
 #include "rle/app/rle_batch.h"
 
+#include "common/version.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#ifndef ZQ_TEST_VERSION
-#define ZQ_TEST_VERSION ""
-#endif
 
 namespace {
 
@@ -43,9 +41,6 @@ class RleBatch : public ::testing::Test {
 protected:
     void SetUp() override
     {
-#ifndef RLE_EXECUTABLE
-        GTEST_SKIP() << "the rle executable is not part of this build";
-#endif
         ASSERT_TRUE(dir_.isValid());
     }
 
@@ -53,7 +48,6 @@ protected:
     BatchRun Rle(const QStringList& arguments)
     {
         BatchRun run;
-#ifdef RLE_EXECUTABLE
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
@@ -67,7 +61,6 @@ protected:
         run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
         run.out = QString::fromUtf8(process.readAllStandardOutput());
         run.err = QString::fromUtf8(process.readAllStandardError());
-#endif
         return run;
     }
 
@@ -179,7 +172,7 @@ TEST_F(RleBatch, HelpAndVersion)
 
     const BatchRun version = Rle({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, QStringLiteral("rle ") + QStringLiteral(ZQ_TEST_VERSION) + QLatin1Char('\n'));
+    EXPECT_EQ(version.out, QStringLiteral("rle ") + QStringLiteral(ZQ_VERSION) + QLatin1Char('\n'));
 }
 
 TEST(RleBatchInProcess, ArgumentsAndStreamsCanBeGiven)

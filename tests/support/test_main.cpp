@@ -1,11 +1,16 @@
-// Main of every test program: a QApplication on the offscreen platform, then GoogleTest.
+// Main of every test program that needs Qt: a QApplication on the offscreen platform, then
+// GoogleTest. Core tests link GoogleTest's own main instead and need no Qt at all.
 #include <QApplication>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Settings, caches and the file dialogs' history go to a test folder
+    // (~/.qttest/...), never into the user's own configuration.
+    QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
