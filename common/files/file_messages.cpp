@@ -27,6 +27,11 @@ QString UnpackedNameTakenText(const QString& outputName)
            QStringLiteral(" существует. Выберите другое имя сохраняемого файла.");
 }
 
+QString TakenNameHintText()
+{
+    return QStringLiteral("Файл не заменён: укажите другое имя (-o ИМЯ) или --force.");
+}
+
 QString UnpackedSavedText(const QString& outputName)
 {
     return QStringLiteral("Распакованный файл успешно сохранён под именем ") + QuotedName(outputName) +

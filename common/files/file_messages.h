@@ -18,5 +18,8 @@ QString PackedSavedText(const QString& packedPath, std::int64_t sourceSize, std:
 // "Файл "NAME" существует. Выберите другое имя сохраняемого файла."
 QString UnpackedNameTakenText(const QString& outputName);
 
+// The batch modes' hint after a taken name: "Файл не заменён: укажите другое имя (-o ИМЯ) или --force."
+QString TakenNameHintText();
+
 // "Распакованный файл успешно сохранён под именем "NAME"."
 QString UnpackedSavedText(const QString& outputName);

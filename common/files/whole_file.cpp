@@ -1,17 +1,21 @@
 #include "common/files/whole_file.h"
 
-#include "common/core/core_error.h"
-#include "common/text/ratio.h"
 #include "common/core/byte_buffer.h"
+#include "common/core/core_error.h"
+#include "common/files/file_messages.h"
+#include "common/text/ratio.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>  // renameat2 (glibc 2.28 and later)
 
-#if defined(Q_OS_LINUX)
 #include <fcntl.h>
-#endif
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -113,10 +117,102 @@ std::int64_t FilePieces::ExpectedSize() const
     return whole_ ? whole_->ExpectedSize() : reader_.ReportedSize();
 }
 
-FileWriter::FileWriter(const QString& path) : path_(path), file_(path)
+namespace {
+
+QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+
+// What stands at path itself (a symbolic link is not followed), if anything.
+std::optional<struct stat> StatOf(const QString& path)
 {
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    struct stat st {};
+    if (::lstat(Native(path).constData(), &st) != 0)
+        return std::nullopt;
+    return st;
+}
+
+// A free name beside path for the bytes until the commit: the target's name (shortened when
+// long, so that the suffix still fits a name's 255 bytes) and a random suffix. Created with
+// 0666 so that the system takes the umask off, as it does for any new file.
+int CreateTemporaryBeside(const QString& path, QString& temporaryPath)
+{
+    const QFileInfo info(path);
+    QString base = info.fileName();
+    if (Native(base).size() > 200)
+        base = base.left(40);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporaryPath = info.dir().filePath(
+            base + QStringLiteral(".%1").arg(QRandomGenerator::global()->generate() & 0xFFFFFF, 6, 16, QLatin1Char('0')));
+        const int fd = ::open(Native(temporaryPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Renames from to to only if nothing stands at to, in one step that nobody can come between;
+// false with errno EEXIST when something does.
+bool RenameWithoutReplacing(const char* from, const char* to)
+{
+#if defined(RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+#endif
+    // A file system without such a rename: a hard link is made only where no name stands
+    // either, and then the temporary name is dropped.
+    if (::link(from, to) != 0)
+        return false;
+    ::unlink(from);
+    return true;
+}
+
+}  // namespace
+
+TargetTakenError::TargetTakenError(const QString& takenPath)
+    : CoreError((QStringLiteral("Файл ") + QuotedName(Shown(takenPath)) + QStringLiteral(" существует.")).toStdString()),
+      path(takenPath)
+{
+}
+
+bool IsTaken(const QString& path) { return StatOf(path).has_value(); }
+
+void RequireFileTarget(const QString& path)
+{
+    const std::optional<struct stat> st = StatOf(path);
+    if (st && !S_ISREG(st->st_mode) && !S_ISLNK(st->st_mode))
+        Fail(QStringLiteral("%1 — не файл, а папка, устройство или канал: сохранить под этим именем нельзя. "
+                            "Выберите другое имя.")
+                 .arg(QuotedName(Shown(path))));
+}
+
+FileWriter::FileWriter(const QString& path, ExistingTarget existing) : path_(path), existing_(existing)
+{
+    RequireFileTarget(path);
+    const int fd = CreateTemporaryBeside(path, temporaryPath_);
+    if (fd < 0) {
+        temporaryPath_.clear();
         Fail();
+    }
+    if (!file_.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        Fail();
+    }
+    // A replaced file keeps its permissions.
+    if (existing == ExistingTarget::Replace) {
+        if (const std::optional<struct stat> st = StatOf(path); st && S_ISREG(st->st_mode))
+            ::fchmod(fd, st->st_mode & 07777);
+    }
+}
+
+FileWriter::~FileWriter() { RemoveTemporary(); }
+
+void FileWriter::RemoveTemporary()
+{
+    file_.close();
+    if (!temporaryPath_.isEmpty())
+        ::unlink(Native(temporaryPath_).constData());
+    temporaryPath_.clear();
 }
 
 void FileWriter::Write(std::span<const std::uint8_t> bytes)
@@ -128,13 +224,11 @@ void FileWriter::Write(std::span<const std::uint8_t> bytes)
             Fail();
         bytes = bytes.subspan(static_cast<std::size_t>(got));
         written_ += got;
-#if defined(Q_OS_LINUX)
         if (written_ - flushedTo_ >= kWriteBackStep) {
             // Only a hint to start writing back; errors show at the commit's flush.
             sync_file_range(file_.handle(), flushedTo_, written_ - flushedTo_, SYNC_FILE_RANGE_WRITE);
             flushedTo_ = written_;
         }
-#endif
     }
 }
 
@@ -154,13 +248,34 @@ void FileWriter::Overwrite(std::int64_t offset, std::span<const std::uint8_t> by
 
 void FileWriter::Commit()
 {
-    if (!file_.commit())
+    // On disk before it takes the name, so that a crash never leaves a name with no content.
+    if (::fsync(file_.handle()) != 0)
         Fail();
+    file_.close();
+    const QByteArray from = Native(temporaryPath_);
+    const QByteArray to = Native(path_);
+    if (existing_ == ExistingTarget::Replace) {
+        // Checked again: a folder or a device may have come in the meantime.
+        try {
+            RequireFileTarget(path_);
+        } catch (...) {
+            RemoveTemporary();
+            throw;
+        }
+        if (::rename(from.constData(), to.constData()) != 0)
+            Fail();
+    } else if (!RenameWithoutReplacing(from.constData(), to.constData())) {
+        if (errno != EEXIST)
+            Fail();
+        RemoveTemporary();
+        throw TargetTakenError(path_);
+    }
+    temporaryPath_.clear();
 }
 
 void FileWriter::Fail()
 {
-    file_.cancelWriting();
+    RemoveTemporary();
     ::Fail(QStringLiteral("Не могу создать файл %1").arg(Shown(path_)));
 }
 
@@ -170,9 +285,9 @@ std::vector<std::uint8_t> ReadWholeFile(const QString& path)
     return ReadToEnd(reader);
 }
 
-void SaveWholeFile(const QString& path, std::span<const std::uint8_t> bytes)
+void SaveWholeFile(const QString& path, std::span<const std::uint8_t> bytes, ExistingTarget existing)
 {
-    FileWriter writer(path);
+    FileWriter writer(path, existing);
     writer.Write(bytes);
     writer.Commit();
 }

@@ -3,6 +3,7 @@
 #include "common/core/core_error.h"
 #include "huffman/files/huffman_file_commands.h"
 #include "huffman/files/huffman_file_jobs.h"
+#include "common/files/whole_file.h"
 #include "huffman/core/container.h"
 #include "huffman/core/prefix_codes.h"
 #include "huffman/core/prefix_state.h"
@@ -38,6 +39,8 @@ std::optional<std::uint8_t> MethodByName(const QString& name)
     return std::nullopt;
 }
 
+ExistingTarget ExistingTargetFor(bool force) { return force ? ExistingTarget::Replace : ExistingTarget::Keep; }
+
 class Batch {
 public:
     Batch(QTextStream& out, QTextStream& err) : out_(out), err_(err) {}
@@ -49,6 +52,11 @@ private:
     {
         err_ << problem << '\n' << QStringLiteral("Справка: huffman --help") << '\n';
         return kBatchUsage;
+    }
+    int Refuse(const QString& takenText)
+    {
+        err_ << takenText << '\n' << TakenNameHintText() << '\n';
+        return kBatchFailed;
     }
     int Compress(const QCommandLineParser& parser, const QString& file);
     int Decompress(const QCommandLineParser& parser, const QString& file);
@@ -128,12 +136,18 @@ int Batch::Compress(const QCommandLineParser& parser, const QString& file)
 
     const QString target = parser.isSet(options_.output) ? parser.value(options_.output)
                                                          : PackedHuffmanName(file, method);
-    // Refuse a taken name before the work, not after it.
-    if (!parser.isSet(options_.force) && QFileInfo::exists(target)) {
-        err_ << CompressedNameTakenText(target) << '\n';
-        return kBatchFailed;
+    const bool force = parser.isSet(options_.force);
+    // A taken name is refused before the work, not after it; a folder or a device even with
+    // --force, and a name taken while the work runs too unless --force.
+    RequireFileTarget(target);
+    if (!force && IsTaken(target))
+        return Refuse(CompressedNameTakenText(target));
+    CompressedSizes sizes;
+    try {
+        sizes = CompressFile(state_, file, target, method, allBytes, {}, ExistingTargetFor(force));
+    } catch (const TargetTakenError&) {
+        return Refuse(CompressedNameTakenText(target));
     }
-    const CompressedSizes sizes = CompressFile(state_, file, target, method, allBytes);
     out_ << PackedSavedText(target, sizes.sourceSize, sizes.packedSize, u"\n") << '\n';
     return kBatchSuccess;
 }
@@ -146,9 +160,17 @@ int Batch::Decompress(const QCommandLineParser& parser, const QString& file)
     const bool named = parser.isSet(options_.output);
     const PackedHead head = ReadPackedHead(file);
     const QString target = named ? parser.value(options_.output) : RestoredPath(head);
-    if (!parser.isSet(options_.force) && QFileInfo::exists(target))
-        throw CoreError(UnpackedNameTakenText(named ? target : RestoredName(head)).toStdString());
-    const DecompressedFile restored = DecompressFile(state_, file, target);
+    const QString shownName = named ? target : RestoredName(head);
+    const bool force = parser.isSet(options_.force);
+    RequireFileTarget(target);
+    if (!force && IsTaken(target))
+        return Refuse(UnpackedNameTakenText(shownName));
+    DecompressedFile restored;
+    try {
+        restored = DecompressFile(state_, file, target, {}, ExistingTargetFor(force));
+    } catch (const TargetTakenError&) {
+        return Refuse(UnpackedNameTakenText(shownName));
+    }
     if (restored.stoppedInsideCode)
         err_ << QString::fromUtf8(kDecodeErrorMessage) << '\n';
     out_ << UnpackedSavedText(QFileInfo(target).fileName()) << '\n';

@@ -54,7 +54,8 @@ struct HeadOnly {};
 } // namespace
 
 CompressedSizes CompressFile(HuffmanState& state, const QString& sourcePath, const QString& targetPath,
-                             std::uint8_t method, bool allBytes, const FileProgress& progress)
+                             std::uint8_t method, bool allBytes, const FileProgress& progress,
+                             ExistingTarget existing)
 {
     const std::vector<std::uint8_t> name = StoredNameBytes(QFileInfo(sourcePath).fileName());
     FilePieces file(sourcePath);
@@ -67,7 +68,7 @@ CompressedSizes CompressFile(HuffmanState& state, const QString& sourcePath, con
     std::optional<FileWriter> writer;
     const ByteConsumer deliver = [&](std::span<const std::uint8_t> bytes) {
         if (!writer)
-            writer.emplace(targetPath);
+            writer.emplace(targetPath, existing);
         writer->Write(bytes);
     };
     CompressedSizes sizes;
@@ -114,7 +115,7 @@ QString RestoredPath(const PackedHead& head)
 }
 
 DecompressedFile DecompressFile(HuffmanState& state, const QString& packedPath, const QString& targetPath,
-                                const FileProgress& progress)
+                                const FileProgress& progress, ExistingTarget existing)
 {
     // The restored bytes go to the file as they are decoded and the packed ones are read as
     // they are needed: neither is ever held whole. The target is created with the first
@@ -125,13 +126,13 @@ DecompressedFile DecompressFile(HuffmanState& state, const QString& packedPath, 
     DecompressedFile result;
     const ReadPackedResult read = ReadPackedFileTo(state, packed, [&](std::span<const std::uint8_t> bytes) {
         if (!writer)
-            writer.emplace(targetPath);
+            writer.emplace(targetPath, existing);
         writer->Write(bytes);
         result.size += static_cast<std::int64_t>(bytes.size());
     });
     result.stoppedInsideCode = read.StoppedInsideCode;
     if (!writer)
-        writer.emplace(targetPath);
+        writer.emplace(targetPath, existing);
     writer->Commit();
     return result;
 }

@@ -3,6 +3,7 @@
 #include "common/core/core_error.h"
 #include "rle/files/rle_file_commands.h"
 #include "rle/files/rle_file_streams.h"
+#include "common/files/whole_file.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -30,19 +31,13 @@ QString HelpText()
         "Без аргументов rle открывает своё окно.\n");
 }
 
-// A broken symbolic link counts as taken too: writing through it would create its target.
-bool IsTaken(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
 int Refuse(QTextStream& err, const QString& takenText)
 {
-    err << takenText << '\n'
-        << QStringLiteral("Файл не заменён: укажите другое имя (-o ИМЯ) или --force.") << '\n';
+    err << takenText << '\n' << TakenNameHintText() << '\n';
     return kFailed;
 }
+
+ExistingTarget ExistingTargetFor(bool force) { return force ? ExistingTarget::Replace : ExistingTarget::Keep; }
 
 // The files are read and written a piece at a time (rle_file_streams.h): same bytes and
 // texts as the window's commands, with memory that stays small for files of any size.
@@ -50,9 +45,17 @@ int Pack(const QString& source, const QString& output, bool force, QTextStream& 
 {
     RequireReadableFile(source);
     const QString target = output.isEmpty() ? PackedRleName(source) : output;
+    // A folder or a device is never replaced; a taken name (a symbolic link too, wherever it
+    // points) only with --force, and one that appears while packing not even then.
+    RequireFileTarget(target);
     if (!force && IsTaken(target))
         return Refuse(err, PackedNameTakenText(target));
-    const RleFileSizes sizes = PackFileInPieces(source, target);
+    RleFileSizes sizes;
+    try {
+        sizes = PackFileInPieces(source, target, {}, ExistingTargetFor(force));
+    } catch (const TargetTakenError&) {
+        return Refuse(err, PackedNameTakenText(target));
+    }
     out << PackedSavedText(target, sizes.sourceSize, sizes.packedSize, u"\n") << '\n';
     return kDone;
 }
@@ -62,9 +65,14 @@ int Unpack(const QString& source, const QString& output, bool force, QTextStream
     const RlePackedNames names = ReadPackedNames(source);
     const QString target = output.isEmpty() ? names.outputPath : output;
     const QString shownName = output.isEmpty() ? names.outputName : output;
+    RequireFileTarget(target);
     if (!force && IsTaken(target))
         return Refuse(err, UnpackedNameTakenText(shownName));
-    UnpackFileInPieces(source, target);
+    try {
+        UnpackFileInPieces(source, target, {}, ExistingTargetFor(force));
+    } catch (const TargetTakenError&) {
+        return Refuse(err, UnpackedNameTakenText(shownName));
+    }
     out << UnpackedSavedText(shownName) << '\n';
     return kDone;
 }

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -19,6 +20,9 @@
 #include <memory>
 #include <random>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -147,7 +151,7 @@ TEST_F(BatchTest, NeverReplacesAnExistingFileWithoutForce)
     EXPECT_EQ(refused.status, kBatchFailed);
     EXPECT_TRUE(refused.out.isEmpty());
     EXPECT_EQ(refused.err,
-              QStringLiteral("Файл \"%1\" существует. Выберите другое имя файла.\n").arg(Path("a.txt.huf")));
+              QStringLiteral("Файл \"%1\" существует. Выберите другое имя файла.\nФайл не заменён: укажите другое имя (-o ИМЯ) или --force.\n").arg(Path("a.txt.huf")));
     EXPECT_EQ(Read("a.txt.huf"), BytesOf("keep me"));
 
     Write("other", "x");
@@ -162,13 +166,64 @@ TEST_F(BatchTest, NeverReplacesAnExistingFileWithoutForce)
     // Decompressing next to a file of the stored name.
     const BatchRun taken = Huffman({"decompress", Path("a.txt.huf")});
     EXPECT_EQ(taken.status, kBatchFailed);
-    EXPECT_EQ(taken.err, QStringLiteral("Файл \"a.txt\" существует. Выберите другое имя сохраняемого файла.\n"));
+    EXPECT_EQ(taken.err, QStringLiteral("Файл \"a.txt\" существует. Выберите другое имя сохраняемого файла.\nФайл не заменён: укажите другое имя (-o ИМЯ) или --force.\n"));
     Write("a.txt", "changed");
     EXPECT_EQ(Huffman({"decompress", Path("a.txt.huf")}).status, kBatchFailed);
     EXPECT_EQ(Read("a.txt"), BytesOf("changed"));
     EXPECT_EQ(Huffman({"decompress", "-f", Path("a.txt.huf")}).status, kBatchSuccess);
     EXPECT_EQ(Read("a.txt"), BytesOf("aab"));
     EXPECT_EQ(Files(), QStringList({"a.txt", "a.txt.huf", "other"})); // no temporary left behind
+}
+
+TEST_F(BatchTest, FoldersAndFifosAreNeverTargetsEvenWithForce)
+{
+    Write("a.txt", "aab");
+    ASSERT_EQ(Huffman({"compress", Path("a.txt")}).status, kBatchSuccess);
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(Path("fifo")).constData(), 0600), 0);
+    for (const QString& target : {QStringLiteral("folder"), QStringLiteral("fifo")}) {
+        for (const QStringList& command : {QStringList{"compress", Path("a.txt")}, QStringList{"decompress", Path("a.txt.huf")}}) {
+            for (const bool force : {false, true}) {
+                QStringList args = command;
+                args << "-o" << Path(target);
+                if (force)
+                    args << "--force";
+                SCOPED_TRACE(args.join(' ').toStdString());
+                const BatchRun run = Huffman(args);
+                EXPECT_EQ(run.status, kBatchFailed);
+                EXPECT_EQ(run.err, QStringLiteral("\"%1\" — не файл, а папка, устройство или канал: сохранить под "
+                                                  "этим именем нельзя. Выберите другое имя.\n")
+                                       .arg(Path(target)));
+                EXPECT_EQ(Files(), QStringList({"a.txt", "a.txt.huf"}));
+                EXPECT_TRUE(QFileInfo(Path("folder")).isDir());
+            }
+        }
+    }
+}
+
+TEST_F(BatchTest, ASymbolicLinkIsATakenNameAndForceReplacesTheLinkItself)
+{
+    Write("a.txt", "aab");
+    // A link that points nowhere: writing through it would create "nowhere".
+    ASSERT_EQ(symlink("nowhere", QFile::encodeName(Path("a.txt.huf")).constData()), 0);
+    const BatchRun refused = Huffman({"compress", Path("a.txt")});
+    EXPECT_EQ(refused.status, kBatchFailed);
+    EXPECT_TRUE(refused.err.startsWith(QStringLiteral("Файл \"%1\" существует.").arg(Path("a.txt.huf"))))
+        << refused.err.toStdString();
+    EXPECT_TRUE(QFileInfo(Path("a.txt.huf")).isSymLink());
+    EXPECT_FALSE(Exists("nowhere"));
+
+    const BatchRun forced = Huffman({"compress", Path("a.txt"), "--force"});
+    EXPECT_EQ(forced.status, kBatchSuccess) << forced.err.toStdString();
+    EXPECT_FALSE(QFileInfo(Path("a.txt.huf")).isSymLink());
+    EXPECT_EQ(Read("a.txt.huf").size(), 24u);
+    EXPECT_FALSE(Exists("nowhere"));
+
+    // Decompressing onto a link to the source: the source stays, the link is refused.
+    ASSERT_TRUE(QFile::remove(Path("a.txt")));
+    ASSERT_EQ(symlink("a.txt.huf", QFile::encodeName(Path("a.txt")).constData()), 0);
+    EXPECT_EQ(Huffman({"decompress", Path("a.txt.huf")}).status, kBatchFailed);
+    EXPECT_EQ(Read("a.txt.huf").size(), 24u);
 }
 
 TEST_F(BatchTest, DamagedFilesFailAndWriteNothing)

@@ -166,6 +166,46 @@ TEST(HuffmanFileJobs, AStoppedJobLeavesNothingBehind)
     }
 }
 
+TEST(HuffmanFileJobs, ANameTakenWhileAJobRunsIsKeptUnlessReplacingWasAgreed)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("report.txt"));
+    WriteFile(source, SampleData());
+    const QString packed = dir.filePath(QStringLiteral("report.txt.huf"));
+    HuffmanState state;
+    CompressFile(state, source, packed, kMethodHuffman, false);
+    const QString target = dir.filePath(QStringLiteral("out"));
+    struct Job {
+        const char* what;
+        std::function<void(const FileProgress&, ExistingTarget)> run;
+    };
+    const Job jobs[] = {
+        {"compress", [&](const FileProgress& p, ExistingTarget e) { CompressFile(state, source, target, kMethodHuffman, false, p, e); }},
+        {"compress by LZW", [&](const FileProgress& p, ExistingTarget e) { CompressFile(state, source, target, kMethodLZW, true, p, e); }},
+        {"decompress", [&](const FileProgress& p, ExistingTarget e) { DecompressFile(state, packed, target, p, e); }},
+    };
+    for (const Job& job : jobs) {
+        for (const ExistingTarget existing : {ExistingTarget::Keep, ExistingTarget::Replace}) {
+            SCOPED_TRACE(std::string(job.what) + (existing == ExistingTarget::Keep ? ", keeping" : ", replacing"));
+            QFile::remove(target);
+            // Someone else saves a file under the name while the job reads its source.
+            const auto appear = [&](std::int64_t, std::int64_t) {
+                if (!QFile::exists(target))
+                    WriteFile(target, Bytes{'m', 'i', 'n', 'e'});
+                return true;
+            };
+            if (existing == ExistingTarget::Keep) {
+                EXPECT_THROW(job.run(appear, existing), TargetTakenError);
+                EXPECT_EQ(ReadFile(target), (Bytes{'m', 'i', 'n', 'e'}));
+            } else {
+                job.run(appear, existing);
+                EXPECT_NE(ReadFile(target), (Bytes{'m', 'i', 'n', 'e'}));
+            }
+            EXPECT_EQ(Listing(dir.path()), QStringList({"out", "report.txt", "report.txt.huf"}));
+        }
+    }
+}
+
 TEST(HuffmanFileJobs, TheHeadIsCheckedBeforeAnyDecoding)
 {
     QTemporaryDir dir;

@@ -4,10 +4,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #ifndef ZQ_TEST_VERSION
 #define ZQ_TEST_VERSION ""
@@ -137,6 +141,42 @@ TEST_F(RleBatch, TakenNamesAreNeverReplacedWithoutForce)
     EXPECT_EQ(elsewhere.status, 0) << elsewhere.err.toStdString();
     EXPECT_EQ(elsewhere.out, QStringLiteral("Распакованный файл успешно сохранён под именем \"copy.txt\".\n"));
     EXPECT_EQ(FileBytes(Path("copy.txt")), QByteArray("hello"));
+}
+
+TEST_F(RleBatch, FoldersAndFifosAreNeverTargetsAndLinksAreTakenNames)
+{
+    WriteFile(Path("a.txt"), "hello");
+    ASSERT_EQ(Rle({"pack", "a.txt"}).status, 0);
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(Path("fifo")).constData(), 0600), 0);
+    const QStringList before = Listing(dir_.path());
+    for (const QString& target : {QStringLiteral("folder"), QStringLiteral("fifo")}) {
+        for (const QString& command : {QStringLiteral("pack a.txt"), QStringLiteral("unpack a.txt.rle")}) {
+            for (const QString& force : {QString(), QStringLiteral("--force")}) {
+                QStringList args = command.split(' ') + QStringList{"-o", target};
+                if (!force.isEmpty())
+                    args << force;
+                const BatchRun run = Rle(args);
+                SCOPED_TRACE(args.join(' ').toStdString() + " -> " + run.err.toStdString());
+                EXPECT_EQ(run.status, 1);
+                EXPECT_EQ(run.err, QStringLiteral("\"%1\" — не файл, а папка, устройство или канал: сохранить под "
+                                                  "этим именем нельзя. Выберите другое имя.\n")
+                                       .arg(target));
+                EXPECT_EQ(Listing(dir_.path()), before);
+            }
+        }
+    }
+
+    // A link that points nowhere is a taken name; --force replaces the link, not its target.
+    ASSERT_EQ(symlink("nowhere", QFile::encodeName(Path("link.rle")).constData()), 0);
+    const BatchRun refused = Rle({"pack", "a.txt", "-o", "link.rle"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.startsWith(QStringLiteral("Файл \"link.rle\" существует."))) << refused.err.toStdString();
+    EXPECT_TRUE(QFileInfo(Path("link.rle")).isSymLink());
+    EXPECT_EQ(Rle({"pack", "a.txt", "-o", "link.rle", "--force"}).status, 0);
+    EXPECT_FALSE(QFileInfo(Path("link.rle")).isSymLink());
+    EXPECT_EQ(FileBytes(Path("link.rle")), FileBytes(Path("a.txt.rle")));
+    EXPECT_FALSE(QFileInfo::exists(Path("nowhere")));
 }
 
 TEST_F(RleBatch, FailuresGoToStderrWithANonZeroStatusAndWriteNothing)
