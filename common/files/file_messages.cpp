@@ -1,11 +1,12 @@
 #include "common/files/file_messages.h"
 
 #include "common/text/ratio.h"
+#include "common/text/stored_name.h"
 
 #include <QFileInfo>
 #include <QStringList>
 
-QString QuotedName(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+QString QuotedName(const QString& name) { return QLatin1Char('"') + PrintableName(name) + QLatin1Char('"'); }
 
 QString PackedSavedText(const QString& packedPath, std::int64_t sourceSize, std::int64_t packedSize,
                         QStringView lineBreak)

@@ -6,7 +6,8 @@
 #include <QStringView>
 #include <cstdint>
 
-// A name between straight double quotes, as the messages show names.
+// A name between straight double quotes, as the messages show names, its control characters
+// escaped (PrintableName).
 QString QuotedName(const QString& name);
 
 // "Упакованный файл успешно сохранён под именем "NAME"." and the sizes and the ratio;

@@ -4,6 +4,7 @@
 #include "common/core/core_error.h"
 #include "common/files/file_messages.h"
 #include "common/text/ratio.h"
+#include "common/text/stored_name.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,7 +22,7 @@ namespace {
 
 [[noreturn]] void Fail(const QString& text) { throw CoreError(text.toStdString()); }
 
-QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
+QString Shown(const QString& path) { return PrintableName(QDir::toNativeSeparators(path)); }
 
 [[noreturn]] void FailTooLarge(const QString& path, std::int64_t size)
 {

@@ -5,6 +5,8 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 std::vector<std::uint8_t> StoredNameBytes(const QString& bareName)
 {
     std::vector<std::uint8_t> out;
@@ -50,13 +52,34 @@ QString LastNameComponent(const QString& storedName)
     return storedName.mid(cut + 1);
 }
 
+namespace {
+
+bool IsControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; }
+
+}  // namespace
+
 QString SafeOutputName(const QString& storedName)
 {
     const QString name = LastNameComponent(storedName);
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+        std::any_of(name.begin(), name.end(), IsControl))
         throw CoreError(QStringLiteral("В упакованном файле записано недопустимое имя файла \"%1\". "
                                        "Файл не распакован.")
-                            .arg(storedName)
+                            .arg(PrintableName(storedName))
                             .toStdString());
     return name;
+}
+
+QString PrintableName(const QString& name)
+{
+    if (std::none_of(name.begin(), name.end(), IsControl))
+        return name;
+    QString shown;
+    for (const QChar c : name) {
+        if (IsControl(c))
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
 }

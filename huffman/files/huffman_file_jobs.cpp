@@ -144,7 +144,7 @@ QStringList AnalyseFileWithProgress(HuffmanState& state, const QString& path, in
     FilePieces file(path);
     ReportingPieces pieces(file, 1, progress);
     const FileAnalysis analysis = AnalyzeData(state.Prefix, ByteCounts::Of(pieces), methodIndex);
-    const auto lines = AnalysisReportLines(analysis, QFileInfo(path).fileName().toStdString(),
+    const auto lines = AnalysisReportLines(analysis, PrintableName(QFileInfo(path).fileName()).toStdString(),
                                            QLocale().decimalPoint().toStdString());
     QStringList out;
     for (const std::string& line : lines)

@@ -26,7 +26,28 @@ TEST(StoredName, OnlyTheLastComponentIsUsed)
     for (const auto& [stored, last] : cases)
         EXPECT_EQ(LastNameComponent(stored), last) << stored.toStdString();
 
-    for (const QString& bad : {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("dir/..")})
+    for (const QString& bad : {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("dir/.."),
+                               QStringLiteral("a\x1b[2Jb"), QStringLiteral("line\nbreak"), QStringLiteral("tab\t"),
+                               QStringLiteral("\x7f"), QStringLiteral("x/\x01")})
         EXPECT_THROW(SafeOutputName(bad), CoreError) << bad.toStdString();
     EXPECT_EQ(SafeOutputName(QStringLiteral("x/..a")), QStringLiteral("..a"));
+}
+
+TEST(StoredName, MessagesShowControlCharactersEscaped)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("a.txt"), QStringLiteral("a.txt")},
+        {QStringLiteral("отчёт\x1b[31m"), QStringLiteral("отчёт\\x1b[31m")},
+        {QStringLiteral("a\r\nb\x7f"), QStringLiteral("a\\x0d\\x0ab\\x7f")},
+        {QStringLiteral("\\x1b"), QStringLiteral("\\x1b")},  // already printable: as it is
+    };
+    for (const auto& [name, shown] : cases)
+        EXPECT_EQ(PrintableName(name), shown) << name.toStdString();
+    try {
+        SafeOutputName(QStringLiteral("dir/\x1b]0;x\x07"));
+        ADD_FAILURE() << "not refused";
+    } catch (const CoreError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("В упакованном файле записано недопустимое имя файла "
+                                                              "\"dir/\\x1b]0;x\\x07\". Файл не распакован."));
+    }
 }
