@@ -3,7 +3,9 @@
 #include "common/core/core_error.h"
 #include "huffman/files/huffman_file_commands.h"
 #include "huffman/files/huffman_file_jobs.h"
+#include "common/files/batch_usage.h"
 #include "common/files/whole_file.h"
+#include "common/text/stored_name.h"
 #include "huffman/core/container.h"
 #include "huffman/core/prefix_codes.h"
 #include "huffman/core/prefix_state.h"
@@ -75,7 +77,11 @@ int Batch::Run(const QStringList& arguments)
     parser.addOptions({options_.method, options_.allBytes, options_.output, options_.force, options_.help,
                        options_.version});
     if (!parser.parse(arguments))
-        return Usage(QStringLiteral("Неверная командная строка: ") + parser.errorText());
+        return Usage(ParseErrorText(parser));
+    if (const std::optional<QString> repeated = RepeatedOptionText(parser, options_.output))
+        return Usage(*repeated);
+    if (const std::optional<QString> repeated = RepeatedOptionText(parser, options_.method))
+        return Usage(*repeated);
     if (parser.isSet(options_.help)) {
         out_ << HuffmanBatchUsage();
         return kBatchSuccess;
@@ -94,10 +100,14 @@ int Batch::Run(const QStringList& arguments)
     const QString command = words.first();
     if (command != QLatin1String("compress") && command != QLatin1String("decompress") &&
         command != QLatin1String("analyse"))
-        return Usage(QStringLiteral("Неизвестная команда \"%1\".").arg(command));
+        return Usage(QStringLiteral("Неизвестная команда \"%1\".").arg(PrintableName(command)));
     if (words.size() != 2)
         return Usage(words.size() < 2 ? QStringLiteral("Не указан файл.")
-                                      : QStringLiteral("Лишние аргументы: %1").arg(words.mid(2).join(' ')));
+                                      : QStringLiteral("Лишние аргументы: %1").arg(PrintableName(words.mid(2).join(' '))));
+    if (words[1].isEmpty())
+        return Usage(QStringLiteral("Вместо имени файла указана пустая строка."));
+    if (parser.isSet(options_.output) && parser.value(options_.output).isEmpty())
+        return Usage(QStringLiteral("После -o нужно указать имя файла."));
     const bool compress = command == QLatin1String("compress");
     if (!compress && (parser.isSet(options_.method) || parser.isSet(options_.allBytes)))
         return Usage(QStringLiteral("Параметры --method и --all-bytes относятся только к команде compress."));
@@ -127,7 +137,7 @@ int Batch::Compress(const QCommandLineParser& parser, const QString& file)
         const std::optional<std::uint8_t> chosen = MethodByName(parser.value(options_.method));
         if (!chosen)
             return Usage(QStringLiteral("Неизвестный метод \"%1\": укажите huffman, shannon-fano или lzw.")
-                             .arg(parser.value(options_.method)));
+                             .arg(PrintableName(parser.value(options_.method))));
         method = *chosen;
     }
     const bool allBytes = parser.isSet(options_.allBytes);

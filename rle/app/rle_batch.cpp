@@ -3,13 +3,16 @@
 #include "common/core/core_error.h"
 #include "rle/files/rle_file_commands.h"
 #include "rle/files/rle_file_streams.h"
+#include "common/files/batch_usage.h"
 #include "common/files/whole_file.h"
+#include "common/text/stored_name.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
 
 #include <memory>
+#include <optional>
 #include <new>
 
 namespace {
@@ -95,7 +98,9 @@ int RunRleBatch(const QStringList& arguments, QTextStream& out, QTextStream& err
         return kWrongUsage;
     };
     if (!parser.parse(arguments))
-        return wrongUsage(parser.errorText());
+        return wrongUsage(ParseErrorText(parser));
+    if (const std::optional<QString> repeated = RepeatedOptionText(parser, outputOption))
+        return wrongUsage(*repeated);
     if (parser.isSet(help)) {
         out << HelpText();
         return kDone;
@@ -110,10 +115,12 @@ int RunRleBatch(const QStringList& arguments, QTextStream& out, QTextStream& err
     const QString command = positional.value(0);
     if (command != QLatin1String("pack") && command != QLatin1String("unpack"))
         return wrongUsage(command.isEmpty() ? QStringLiteral("Не указана команда: pack или unpack.")
-                                            : QStringLiteral("Неизвестная команда \"%1\": ожидается pack или unpack.").arg(command));
+                                            : QStringLiteral("Неизвестная команда \"%1\": ожидается pack или unpack.").arg(PrintableName(command)));
     if (positional.size() != 2)
         return wrongUsage(positional.size() < 2 ? QStringLiteral("Не указан файл.")
                                                 : QStringLiteral("Можно указать только один файл."));
+    if (positional[1].isEmpty())
+        return wrongUsage(QStringLiteral("Вместо имени файла указана пустая строка."));
     const QString output = parser.value(outputOption);
     if (parser.isSet(outputOption) && output.isEmpty())
         return wrongUsage(QStringLiteral("После -o нужно указать имя файла."));

@@ -431,4 +431,29 @@ TEST_F(BatchTest, CommandLineMistakesAreUsageErrors)
         << version.out.toStdString();
 }
 
+TEST_F(BatchTest, CommandLineMistakesAreToldInRussian)
+{
+    Write("a", "abc");
+    const struct {
+        QStringList args;
+        QString error;  // the first line of stderr
+    } cases[] = {
+        {{"compress", "--bogus", Path("a")}, QStringLiteral("Неизвестный параметр \"--bogus\".")},
+        {{"compress", "-x", Path("a")}, QStringLiteral("Неизвестный параметр \"-x\".")},
+        {{"compress", Path("a"), "-o"}, QStringLiteral("После параметра \"-o\" нужно указать значение.")},
+        {{"compress", "--force=yes", Path("a")}, QStringLiteral("Параметр \"--force\" пишется без значения.")},
+        {{"compress", Path("a"), "-o", Path("x"), "-o", Path("y")},
+         QStringLiteral("Параметр -o, --output указан больше одного раза: укажите его один раз.")},
+        {{"compress", ""}, QStringLiteral("Вместо имени файла указана пустая строка.")},
+        {{"compress", Path("a"), "-o", ""}, QStringLiteral("После -o нужно указать имя файла.")},
+    };
+    for (const auto& c : cases) {
+        const BatchRun run = Huffman(c.args);
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        EXPECT_EQ(run.status, kBatchUsage);
+        EXPECT_EQ(run.err.section('\n', 0, 0), c.error);
+    }
+    EXPECT_EQ(Files(), QStringList({"a"}));
+}
+
 } // namespace

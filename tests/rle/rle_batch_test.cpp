@@ -210,6 +210,30 @@ TEST_F(RleBatch, FailuresGoToStderrWithANonZeroStatusAndWriteNothing)
     }
 }
 
+TEST_F(RleBatch, CommandLineMistakesAreToldInRussianWithStatus2)
+{
+    WriteFile(Path("a.txt"), "hello");
+    const struct {
+        QStringList args;
+        QString error;  // the first line of stderr
+    } cases[] = {
+        {{"pack", "--bogus", "a.txt"}, QStringLiteral("Неизвестный параметр \"--bogus\".")},
+        {{"pack", "a.txt", "-o"}, QStringLiteral("После параметра \"-o\" нужно указать значение.")},
+        {{"pack", "a.txt", "--force=1"}, QStringLiteral("Параметр \"--force\" пишется без значения.")},
+        {{"pack", "a.txt", "-o", "x.rle", "-o", "y.rle"},
+         QStringLiteral("Параметр -o, --output указан больше одного раза: укажите его один раз.")},
+        {{"pack", ""}, QStringLiteral("Вместо имени файла указана пустая строка.")},
+        {{"unpack", ""}, QStringLiteral("Вместо имени файла указана пустая строка.")},
+    };
+    for (const auto& c : cases) {
+        const BatchRun run = Rle(c.args);
+        SCOPED_TRACE(c.args.join(' ').toStdString() + " -> " + run.err.toStdString());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err.section('\n', 0, 0), c.error);
+        EXPECT_EQ(Listing(dir_.path()), QStringList{"a.txt"});
+    }
+}
+
 TEST_F(RleBatch, HelpAndVersion)
 {
     const BatchRun help = Rle({"--help"});
