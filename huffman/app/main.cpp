@@ -3,12 +3,16 @@
 #include "huffman/app/batch.h"
 #include "huffman/ui/main_form.h"
 
+#include "common/ui/display_check.h"
 #include "common/ui/help_form.h"
 #include "common/ui/qt_translations.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QTextStream>
+
+#include <cstdio>
 
 namespace {
 
@@ -27,6 +31,11 @@ int main(int argc, char** argv)
 {
     if (argc > 1)
         return RunBatch(argc, argv);
+    if (!HasScreenForWindow()) {
+        std::fputs(NoScreenText(QFile::decodeName(argv[0]), QStringLiteral("huffman")).toLocal8Bit().constData(),
+                   stderr);
+        return 1;
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("huffman"));

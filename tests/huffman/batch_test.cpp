@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -454,6 +456,28 @@ TEST_F(BatchTest, CommandLineMistakesAreToldInRussian)
         EXPECT_EQ(run.err.section('\n', 0, 0), c.error);
     }
     EXPECT_EQ(Files(), QStringList({"a"}));
+}
+
+TEST(HuffmanStart, WithoutAScreenTheWindowSaysHowToStartInstead)
+{
+#ifndef HUFFMAN_EXECUTABLE
+    GTEST_SKIP() << "the huffman executable is not part of this build";
+#else
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(variable));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(HUFFMAN_EXECUTABLE), QStringList());
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_TRUE(err.startsWith(QStringLiteral("Не найден экран"))) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("xvfb-run -a " HUFFMAN_EXECUTABLE "\n"))) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("huffman --help"))) << err.toStdString();
+#endif
 }
 
 } // namespace

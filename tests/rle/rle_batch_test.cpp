@@ -234,6 +234,18 @@ TEST_F(RleBatch, CommandLineMistakesAreToldInRussianWithStatus2)
     }
 }
 
+TEST_F(RleBatch, WithoutAScreenTheWindowSaysHowToStartInstead)
+{
+    // Rle() runs without DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM.
+    const BatchRun run = Rle({});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.startsWith(QStringLiteral("Не найден экран"))) << run.err.toStdString();
+#ifdef RLE_EXECUTABLE
+    EXPECT_TRUE(run.err.contains(QStringLiteral("xvfb-run -a " RLE_EXECUTABLE "\n"))) << run.err.toStdString();
+#endif
+    EXPECT_TRUE(run.err.contains(QStringLiteral("rle --help"))) << run.err.toStdString();
+}
+
 TEST_F(RleBatch, HelpAndVersion)
 {
     const BatchRun help = Rle({"--help"});
