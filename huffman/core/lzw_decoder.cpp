@@ -277,7 +277,12 @@ public:
             const std::uint8_t writtenFirst = FirstOf(written);
 
             const std::int32_t prevLength = LengthOf(prevText);
-            if (st.dictionarySize < kMaxEntries && prevLength < kMaxEntryLength) {
+            // Only codes that refer across a reset to a long entry get here: the rules would
+            // build a longer entry than the store holds, and skipping it would decode later
+            // codes into other bytes than the rules give.
+            if (st.dictionarySize < kMaxEntries && prevLength >= kMaxEntryLength)
+                throw CoreError(kEntryTooLongMessage);
+            if (st.dictionarySize < kMaxEntries) {
                 Ref added;
                 if (prevText == lastWritten) {
                     added = MakeRef(kOutput, lastStart, prevLength + 1, firstByte);
