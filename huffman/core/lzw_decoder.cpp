@@ -239,6 +239,8 @@ public:
                 st.used -= moved;
                 lastStart -= moved;
                 compactAt = st.used + deliverStep_;
+                // The bytes handed on count towards the 2 GiB limit too.
+                room = roomOf();
             }
             const std::int32_t code = codes.Get(width);
             if (code == resetCode) {

@@ -4,6 +4,7 @@
 #include "common/files/whole_file.h"
 #include "common/text/stored_name.h"
 #include "huffman/core/analysis.h"
+#include "huffman/core/lzw_tables.h"
 #include "huffman/core/prefix_stats.h"
 
 #include <QDir>
@@ -115,7 +116,7 @@ QString RestoredPath(const PackedHead& head)
 }
 
 DecompressedFile DecompressFile(HuffmanState& state, const QString& packedPath, const QString& targetPath,
-                                const FileProgress& progress, ExistingTarget existing)
+                                const FileProgress& progress, ExistingTarget existing, std::int64_t sizeLimit)
 {
     // The restored bytes go to the file as they are decoded and the packed ones are read as
     // they are needed: neither is ever held whole. The target is created with the first
@@ -125,10 +126,13 @@ DecompressedFile DecompressFile(HuffmanState& state, const QString& packedPath, 
     std::optional<FileWriter> writer;
     DecompressedFile result;
     const ReadPackedResult read = ReadPackedFileTo(state, packed, [&](std::span<const std::uint8_t> bytes) {
+        // Counted here as well as in the decoders, so that no method can pass the limit.
+        result.size += static_cast<std::int64_t>(bytes.size());
+        if (result.size > sizeLimit)
+            throw CoreError(kDecodedTooLongMessage);
         if (!writer)
             writer.emplace(targetPath, existing);
         writer->Write(bytes);
-        result.size += static_cast<std::int64_t>(bytes.size());
     });
     result.stoppedInsideCode = read.StoppedInsideCode;
     if (!writer)

@@ -63,10 +63,13 @@ struct DecompressedFile {
 };
 
 // Decompresses the packed file at packedPath into targetPath by the kind its magic names; a
-// file there is replaced only when existing is Replace (see FileWriter). progress: (packed bytes read,
+// file there is replaced only when existing is Replace (see FileWriter). Restored bytes beyond
+// sizeLimit (2^31 - 1: sizes are signed 32-bit; tests lower it) fail the job with
+// kDecodedTooLongMessage, whatever the method, and nothing is written. progress: (packed bytes read,
 // the packed file's size).
 DecompressedFile DecompressFile(HuffmanState& state, const QString& packedPath, const QString& targetPath,
-                                const FileProgress& progress = {}, ExistingTarget existing = ExistingTarget::Keep);
+                                const FileProgress& progress = {}, ExistingTarget existing = ExistingTarget::Keep,
+                                std::int64_t sizeLimit = kMaxWholeFileSize);
 
 // The five lines of the analysis of the file at path (see AnalyseFile in
 // huffman_file_commands.h), counting it with progress (bytes read, its size).

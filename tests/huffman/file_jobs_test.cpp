@@ -5,6 +5,7 @@
 #include "huffman/core/prefix_state.h"
 #include "huffman/files/huffman_file_commands.h"
 #include "huffman/files/huffman_file_jobs.h"
+#include "huffman/core/lzw_tables.h"
 
 #include <QDir>
 #include <QFile>
@@ -203,6 +204,30 @@ TEST(HuffmanFileJobs, ANameTakenWhileAJobRunsIsKeptUnlessReplacingWasAgreed)
             }
             EXPECT_EQ(Listing(dir.path()), QStringList({"out", "report.txt", "report.txt.huf"}));
         }
+    }
+}
+
+TEST(HuffmanFileJobs, RestoredBytesBeyondTheLimitFailEveryMethodAndWriteNothing)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("report.txt"));
+    const Bytes content = SampleData();
+    WriteFile(source, content);
+    const auto size = static_cast<std::int64_t>(content.size());
+    HuffmanState state;
+    for (const std::uint8_t method : {kMethodHuffman, kMethodShannonFano, kMethodLZW}) {
+        SCOPED_TRACE(static_cast<int>(method));
+        const QString packed = dir.filePath(QStringLiteral("packed"));
+        const QString target = dir.filePath(QStringLiteral("out"));
+        CompressFile(state, source, packed, method, false, {}, ExistingTarget::Replace);
+        EXPECT_EQ(ErrorOf([&] { DecompressFile(state, packed, target, {}, ExistingTarget::Keep, size - 1); }),
+                  kDecodedTooLongMessage);
+        EXPECT_FALSE(QFile::exists(target));
+        EXPECT_EQ(Listing(dir.path()), QStringList({"packed", "report.txt"}));
+        EXPECT_EQ(DecompressFile(state, packed, target, {}, ExistingTarget::Keep, size).size, size);
+        EXPECT_EQ(ReadFile(target), content);
+        QFile::remove(target);
+        QFile::remove(packed);
     }
 }
 
