@@ -610,6 +610,20 @@ TEST(DamagedPackedFile, EveryCutIsRefusedAsDamaged)
     }
 }
 
+// A packed tree of count leaves (each the byte of its number), joined as they come.
+std::string TreeOfLeaves(int count)
+{
+    std::string tree;
+    for (int i = 0; i < count; ++i) {
+        tree += '1';
+        for (int bit = 7; bit >= 0; --bit)
+            tree += (i & 0xFF) >> bit & 1 ? '1' : '0';
+        if (i > 0)
+            tree += '0';
+    }
+    return tree;
+}
+
 TEST(DamagedPackedFile, TableOfDamages)
 {
     const Bytes sfh = BytesOf("SFH1.0");
@@ -652,6 +666,9 @@ TEST(DamagedPackedFile, TableOfDamages)
         {"tree starting with an inner node", Concat({sfh, nameEnd, block("0101100001"), aabData}),
          kBadListIndexMessage},
         {"data without a tree", Concat({sfh, nameEnd, block(""), aabData}), kBadPackedTreeMessage},
+        {"tree of 257 leaves", Concat({sfh, nameEnd, block(TreeOfLeaves(257)), aabData}), kTreeTooLargeMessage},
+        {"tree of 2560 bits", Concat({sfh, nameEnd, block(std::string(2560, '1')), aabData}), kTreeTooLargeMessage},
+        {"tree of 256 leaves", Concat({sfh, nameEnd, block(TreeOfLeaves(256)), aabData}), ""},
         {"LZW without limit", Concat({lzw, nameEnd, block("0000001000000001")}), kDataCutShortMessage},
         {"LZW limit cut", Concat({lzw, nameEnd, block("0000001000000001"), Hex("00 02")}), kDataCutShortMessage},
         {"LZW codes count larger than the file",
