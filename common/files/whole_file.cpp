@@ -90,32 +90,30 @@ void FileReader::Rewind()
 
 FilePieces::FilePieces(const QString& path, std::size_t pieceSize) : reader_(path), buffer_(std::max<std::size_t>(pieceSize, 1))
 {
-    if (reader_.IsSequential()) {
-        buffer_ = ReadToEnd(reader_);
-        whole_.emplace(buffer_, std::max<std::size_t>(pieceSize, 1));
-    }
 }
 
 void FilePieces::Rewind()
 {
     given_ = 0;
-    if (whole_)
-        whole_->Rewind();
-    else
-        reader_.Rewind();
+    reader_.Rewind();
 }
 
 std::span<const std::uint8_t> FilePieces::Next()
 {
-    const std::span<const std::uint8_t> piece =
-        whole_ ? whole_->Next() : std::span<const std::uint8_t>(buffer_).first(reader_.Read(buffer_));
+    const std::span<const std::uint8_t> piece = std::span<const std::uint8_t>(buffer_).first(reader_.Read(buffer_));
     given_ += static_cast<std::int64_t>(piece.size());
     return piece;
 }
 
-std::int64_t FilePieces::ExpectedSize() const
+std::int64_t FilePieces::ExpectedSize() const { return reader_.ReportedSize(); }
+
+void RequireRegularSource(const QString& path)
 {
-    return whole_ ? whole_->ExpectedSize() : reader_.ReportedSize();
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        Fail(QStringLiteral("%1 — не файл, а канал или устройство: такой источник можно прочитать только один раз, "
+                            "а сжатие читает файл дважды. Сохраните данные в файл и сожмите его.")
+                 .arg(QuotedName(Shown(path))));
 }
 
 namespace {

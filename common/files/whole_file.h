@@ -45,8 +45,9 @@ private:
 
 // A file read in pieces through one small buffer, from the start as often as asked (see
 // FileReader for the failures). The file may change between passes: a coder that passes
-// twice must check that the second pass agrees with the first. A pipe, which cannot be read
-// twice, is read whole when opened and its pieces come from memory.
+// twice must check that the second pass agrees with the first. A pipe or a device, which
+// cannot go back, is read as it comes, never held whole: one pass only, a second one fails
+// with "Не могу прочитать файл PATH".
 class FilePieces final : public PieceSource {
 public:
     explicit FilePieces(const QString& path, std::size_t pieceSize = std::size_t{256} << 10);
@@ -61,8 +62,11 @@ private:
     FileReader reader_;
     std::int64_t given_ = 0;
     std::vector<std::uint8_t> buffer_;
-    std::optional<SpanPieces> whole_; // a pipe's pieces, from buffer_ holding all of it
 };
+
+// FAILS with CoreError when path names a pipe, a device or a socket: a command that reads its
+// source twice takes regular files only (a folder or a missing file fails when opened).
+void RequireRegularSource(const QString& path);
 
 // What a commit does when something already stands at the target.
 enum class ExistingTarget {

@@ -144,6 +144,7 @@ int Batch::Compress(const QCommandLineParser& parser, const QString& file)
     if (allBytes && method != kMethodLZW)
         return Usage(QStringLiteral("Параметр --all-bytes (\"256 символов\") относится только к методу LZW."));
 
+    RequireRegularSource(file);
     const QString target = parser.isSet(options_.output) ? parser.value(options_.output)
                                                          : PackedHuffmanName(file, method);
     const bool force = parser.isSet(options_.force);

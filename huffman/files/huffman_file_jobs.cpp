@@ -58,6 +58,8 @@ CompressedSizes CompressFile(HuffmanState& state, const QString& sourcePath, con
                              std::uint8_t method, bool allBytes, const FileProgress& progress,
                              ExistingTarget existing)
 {
+    // Counting and coding pass over the source twice: a pipe or a device cannot be read again.
+    RequireRegularSource(sourcePath);
     const std::vector<std::uint8_t> name = StoredNameBytes(QFileInfo(sourcePath).fileName());
     FilePieces file(sourcePath);
     // The full alphabet needs no pass to find the bytes present.

@@ -35,6 +35,7 @@ struct CompressedSizes {
 // name; a file there is replaced only when existing is Replace (see FileWriter). The source is read twice:
 // counting (or finding LZW's alphabet), then coding; progress counts both passes, the first
 // as the first half of total. Leaves the coders' tables in state as every command does.
+// FAILS like RequireRegularSource for a pipe or a device.
 CompressedSizes CompressFile(HuffmanState& state, const QString& sourcePath, const QString& targetPath,
                              std::uint8_t method, bool allBytes, const FileProgress& progress = {},
                              ExistingTarget existing = ExistingTarget::Keep);

@@ -39,9 +39,10 @@ QString DefaultSuffix(std::uint8_t method)
 }
 
 // What can be known about a chosen source without the work is refused first: a file that
-// cannot be read, a name that no header can hold.
+// cannot be read (or not twice: a pipe, a device), a name that no header can hold.
 void RequireCompressible(const QString& path)
 {
+    RequireRegularSource(path);
     FileReader reader(path);
     if (!IsStorableName(StoredNameBytes(QFileInfo(path).fileName())))
         throw CoreError(kNameNotStorableMessage);

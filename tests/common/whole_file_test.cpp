@@ -287,7 +287,7 @@ TEST(FilePieces, GivesTheFileInPiecesAsOftenAsRewound)
     }
 }
 
-TEST(FilePieces, APipeIsReadWholeAndGivenAsOftenAsRewound)
+TEST(FilePieces, APipeIsReadAsItComesOnceAndNeverHeldWhole)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("pipe"));
@@ -299,15 +299,25 @@ TEST(FilePieces, APipeIsReadWholeAndGivenAsOftenAsRewound)
             fifo.write(reinterpret_cast<const char*>(content.data()), static_cast<qint64>(content.size()));
     });
     FilePieces pieces(path, 4096);
-    writer.join();
-    EXPECT_EQ(pieces.ExpectedSize(), 700001);
-    for (int pass = 0; pass < 2; ++pass) {
-        pieces.Rewind();
-        Bytes read;
-        for (std::span<const std::uint8_t> piece = pieces.Next(); !piece.empty(); piece = pieces.Next())
-            read.insert(read.end(), piece.begin(), piece.end());
-        EXPECT_EQ(read, content) << "pass " << pass;
+    Bytes read;
+    for (std::span<const std::uint8_t> piece = pieces.Next(); !piece.empty(); piece = pieces.Next()) {
+        EXPECT_LE(piece.size(), 4096u) << "given as it comes, not from a copy of all of it";
+        read.insert(read.end(), piece.begin(), piece.end());
     }
+    writer.join();
+    EXPECT_EQ(read, content);
+    EXPECT_THROW(pieces.Rewind(), CoreError) << "a pipe cannot be read twice";
+
+    // Commands that read their source twice refuse a pipe before opening it (which would wait
+    // for a writer).
+    try {
+        RequireRegularSource(path);
+        ADD_FAILURE() << "a pipe was taken as a source to read twice";
+    } catch (const CoreError& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QLatin1Char('"') + path + QStringLiteral("\" — не файл, а канал")))
+            << e.what();
+    }
+    RequireRegularSource(dir.filePath(QStringLiteral("missing")));  // left to the opening
 }
 
 TEST(FileWriter, FailuresNameTheFile)

@@ -228,6 +228,21 @@ TEST_F(BatchTest, ASymbolicLinkIsATakenNameAndForceReplacesTheLinkItself)
     EXPECT_EQ(Read("a.txt.huf").size(), 24u);
 }
 
+TEST_F(BatchTest, DevicesAreReadAsStreamsAndRefusedWhereTwoPassesAreNeeded)
+{
+    // Read whole before, /dev/zero took 2 GiB of memory before failing; now its head is
+    // refused from the first bytes.
+    const BatchRun decompress = Huffman({"decompress", "/dev/zero", "-o", Path("out")});
+    EXPECT_EQ(decompress.status, kBatchFailed);
+    EXPECT_EQ(decompress.err, QString::fromUtf8(kWrongFormatMessage) + '\n');
+
+    const BatchRun compress = Huffman({"compress", "/dev/zero", "-o", Path("out")});
+    EXPECT_EQ(compress.status, kBatchFailed);
+    EXPECT_TRUE(compress.err.startsWith(QStringLiteral("\"/dev/zero\" — не файл, а канал или устройство")))
+        << compress.err.toStdString();
+    EXPECT_TRUE(Files().isEmpty());
+}
+
 TEST_F(BatchTest, DamagedFilesFailAndWriteNothing)
 {
     const Bytes good = CompressBytes(*std::make_unique<HuffmanState>(), BytesOf("abracadabra"), "out.txt",
