@@ -3,6 +3,7 @@
 #include "common/core/byte_buffer.h"
 #include "common/core/core_error.h"
 #include "common/files/file_messages.h"
+#include "common/text/local_name.h"
 #include "common/text/ratio.h"
 #include "common/text/stored_name.h"
 
@@ -36,10 +37,17 @@ constexpr std::int64_t kWriteBackStep = std::int64_t{8} << 20;
 
 }  // namespace
 
-FileReader::FileReader(const QString& path) : path_(path), file_(path)
+FileReader::FileReader(const QString& path) : path_(path)
 {
-    if (QFileInfo(path).isDir() || !file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    // Opened by its bytes (local_name.h): Qt would not find a name that is not UTF-8.
+    const int fd = ::open(EncodeLocalName(path).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) ||
+        !file_.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         Fail(QStringLiteral("Не могу открыть файл %1").arg(Shown(path)));
+    }
     reportedSize_ = file_.size();
     if (reportedSize_ > kMaxWholeFileSize)
         FailTooLarge(path, reportedSize_);
@@ -110,7 +118,7 @@ std::int64_t FilePieces::ExpectedSize() const { return reader_.ReportedSize(); }
 void RequireRegularSource(const QString& path)
 {
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+    if (::stat(EncodeLocalName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
         Fail(QStringLiteral("%1 — не файл, а канал или устройство: такой источник можно прочитать только один раз, "
                             "а сжатие читает файл дважды. Сохраните данные в файл и сожмите его.")
                  .arg(QuotedName(Shown(path))));
@@ -118,7 +126,7 @@ void RequireRegularSource(const QString& path)
 
 namespace {
 
-QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+QByteArray Native(const QString& path) { return EncodeLocalName(path); }
 
 // What stands at path itself (a symbolic link is not followed), if anything.
 std::optional<struct stat> StatOf(const QString& path)

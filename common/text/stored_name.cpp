@@ -2,6 +2,7 @@
 
 #include "common/core/core_error.h"
 #include "common/text/cp1251.h"
+#include "common/text/local_name.h"
 
 #include <QStringDecoder>
 
@@ -12,9 +13,12 @@ std::vector<std::uint8_t> StoredNameBytes(const QString& bareName)
     std::vector<std::uint8_t> out;
     out.reserve(static_cast<std::size_t>(bareName.size()));
     for (QChar c : bareName) {
-        const int b = CharToCp1251(c.unicode());
+        // A byte of a name that is not UTF-8 on disk (local_name.h) is stored as it is: such a
+        // name is a Windows-1251 one.
+        const int kept = KeptByteOf(c);
+        const int b = kept >= 0 ? kept : CharToCp1251(c.unicode());
         if (b < 0) {
-            const QByteArray utf8 = bareName.toUtf8();
+            const QByteArray utf8 = EncodeLocalName(bareName);
             return {utf8.begin(), utf8.end()};
         }
         out.push_back(static_cast<std::uint8_t>(b));
@@ -72,11 +76,14 @@ QString SafeOutputName(const QString& storedName)
 
 QString PrintableName(const QString& name)
 {
-    if (std::none_of(name.begin(), name.end(), IsControl))
+    const auto plain = [](QChar c) { return !IsControl(c) && KeptByteOf(c) < 0; };
+    if (std::all_of(name.begin(), name.end(), plain))
         return name;
     QString shown;
     for (const QChar c : name) {
-        if (IsControl(c))
+        if (const int kept = KeptByteOf(c); kept >= 0)
+            shown += Cp1251ToChar(static_cast<std::uint8_t>(kept));
+        else if (IsControl(c))
             shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
         else
             shown += c;

@@ -25,5 +25,6 @@ QString LastNameComponent(const QString& storedName);
 QString SafeOutputName(const QString& storedName);
 
 // name as messages show it: each control character (below U+0020, or U+007F) written as
-// \xNN, so that a name can neither break a message's lines nor drive the terminal.
+// \xNN, so that a name can neither break a message's lines nor drive the terminal, and each
+// byte kept from a name that is not UTF-8 on disk (local_name.h) as its Windows-1251 letter.
 QString PrintableName(const QString& name);

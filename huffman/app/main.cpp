@@ -3,6 +3,7 @@
 #include "huffman/app/batch.h"
 #include "huffman/ui/main_form.h"
 
+#include "common/text/local_name.h"
 #include "common/ui/display_check.h"
 #include "common/ui/help_form.h"
 #include "common/ui/qt_translations.h"
@@ -22,7 +23,11 @@ int RunBatch(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("huffman"));
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return RunHuffmanBatch(QCoreApplication::arguments(), out, err);
+    // The arguments as the shell gave their bytes: a name that is not UTF-8 stays openable.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << DecodeLocalName(argv[i]);
+    return RunHuffmanBatch(arguments, out, err);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "rle/files/rle_file_streams.h"
 #include "common/files/batch_usage.h"
 #include "common/files/whole_file.h"
+#include "common/text/local_name.h"
 #include "common/text/stored_name.h"
 
 #include <QCommandLineParser>
@@ -146,5 +147,9 @@ int RunRleBatch(int argc, char** argv)
 
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return RunRleBatch(QCoreApplication::arguments(), out, err);
+    // The arguments as the shell gave their bytes: a name that is not UTF-8 stays openable.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << DecodeLocalName(argv[i]);
+    return RunRleBatch(arguments, out, err);
 }

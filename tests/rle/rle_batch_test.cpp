@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -244,6 +245,55 @@ TEST_F(RleBatch, WithoutAScreenTheWindowSaysHowToStartInstead)
     EXPECT_TRUE(run.err.contains(QStringLiteral("xvfb-run -a " RLE_EXECUTABLE "\n"))) << run.err.toStdString();
 #endif
     EXPECT_TRUE(run.err.contains(QStringLiteral("rle --help"))) << run.err.toStdString();
+}
+
+TEST_F(RleBatch, NamesThatAreNotUtf8AreOpenedAsTheyAreAndShownReadably)
+{
+#ifdef RLE_EXECUTABLE
+    // "при.txt" in Windows-1251, as a school computer's disk may hold it.
+    const QByteArray name = QByteArray("\xef\xf0\xe8.txt");
+    const QByteArray folder = QFile::encodeName(dir_.path());
+    {
+        QFile file;
+        const int fd = ::open((folder + '/' + name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        file.write("hello");
+    }
+    // The shell hands the name's bytes over as they are; Qt's own decoding would lose them.
+    const auto run = [&](const char* command, const QByteArray& file) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(dir_.path());
+        QByteArray octal;
+        for (const char c : file)
+            octal += QByteArray("\\") + QByteArray::number(static_cast<unsigned char>(c), 8);
+        process.start(QStringLiteral("/bin/sh"),
+                      {QStringLiteral("-c"), QStringLiteral("exec \"$0\" %1 \"$(printf '%2')\"").arg(command, QString::fromLatin1(octal)),
+                       QStringLiteral(RLE_EXECUTABLE)});
+        EXPECT_TRUE(process.waitForFinished(60000));
+        BatchRun result;
+        result.status = process.exitCode();
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    };
+    const BatchRun pack = run("pack", name);
+    EXPECT_EQ(pack.status, 0) << pack.err.toStdString();
+    EXPECT_TRUE(pack.out.startsWith(QStringLiteral("Упакованный файл успешно сохранён под именем \"при.txt.rle\".")))
+        << pack.out.toStdString();
+    EXPECT_EQ(::access((folder + '/' + name + ".rle").constData(), F_OK), 0);
+    // The name is stored as its Windows-1251 bytes, which read back as "при.txt": the file
+    // comes back under that name as this system writes names.
+    ASSERT_EQ(::unlink((folder + '/' + name).constData()), 0);
+    const BatchRun unpack = run("unpack", name + ".rle");
+    EXPECT_EQ(unpack.status, 0) << unpack.err.toStdString();
+    EXPECT_EQ(unpack.out, QStringLiteral("Распакованный файл успешно сохранён под именем \"при.txt\".\n"));
+    EXPECT_EQ(FileBytes(Path(QStringLiteral("при.txt"))), QByteArray("hello"));
+    ::unlink((folder + '/' + name + ".rle").constData());  // a name QTemporaryDir cannot remove
+#endif
 }
 
 TEST_F(RleBatch, HelpAndVersion)
