@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>  // renameat2 (glibc 2.28 and later)
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>

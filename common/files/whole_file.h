@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QString>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <vector>
 
