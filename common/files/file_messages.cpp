@@ -1,11 +1,12 @@
 #include "common/files/file_messages.h"
 
 #include "common/text/ratio.h"
+#include "common/text/stored_name.h"
 
 #include <QFileInfo>
 #include <QStringList>
 
-QString QuotedName(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+QString QuotedName(const QString& name) { return QLatin1Char('"') + PrintableName(name) + QLatin1Char('"'); }
 
 QString PackedSavedText(const QString& packedPath, std::int64_t sourceSize, std::int64_t packedSize,
                         QStringView lineBreak)
@@ -25,6 +26,11 @@ QString UnpackedNameTakenText(const QString& outputName)
 {
     return QStringLiteral("Файл ") + QuotedName(outputName) +
            QStringLiteral(" существует. Выберите другое имя сохраняемого файла.");
+}
+
+QString TakenNameHintText()
+{
+    return QStringLiteral("Файл не заменён: укажите другое имя (-o ИМЯ) или --force.");
 }
 
 QString UnpackedSavedText(const QString& outputName)

@@ -6,7 +6,8 @@
 #include <QStringView>
 #include <cstdint>
 
-// A name between straight double quotes, as the messages show names.
+// A name between straight double quotes, as the messages show names, its control characters
+// escaped (PrintableName).
 QString QuotedName(const QString& name);
 
 // "Упакованный файл успешно сохранён под именем "NAME"." and the sizes and the ratio;
@@ -17,6 +18,9 @@ QString PackedSavedText(const QString& packedPath, std::int64_t sourceSize, std:
 
 // "Файл "NAME" существует. Выберите другое имя сохраняемого файла."
 QString UnpackedNameTakenText(const QString& outputName);
+
+// The batch modes' hint after a taken name: "Файл не заменён: укажите другое имя (-o ИМЯ) или --force."
+QString TakenNameHintText();
 
 // "Распакованный файл успешно сохранён под именем "NAME"."
 QString UnpackedSavedText(const QString& outputName);

@@ -1,17 +1,24 @@
 #include "common/files/whole_file.h"
 
-#include "common/core/core_error.h"
-#include "common/text/ratio.h"
 #include "common/core/byte_buffer.h"
+#include "common/core/core_error.h"
+#include "common/files/file_messages.h"
+#include "common/text/local_name.h"
+#include "common/text/ratio.h"
+#include "common/text/stored_name.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>  // renameat2 (glibc 2.28 and later)
+#include <optional>
 
-#if defined(Q_OS_LINUX)
 #include <fcntl.h>
-#endif
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -20,7 +27,7 @@ namespace {
     throw CoreError(kind, text.toStdString());
 }
 
-QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
+QString Shown(const QString& path) { return PrintableName(QDir::toNativeSeparators(path)); }
 
 [[noreturn]] void FailTooLarge(const QString& path, std::int64_t size)
 {
@@ -35,10 +42,17 @@ constexpr std::int64_t kWriteBackStep = std::int64_t{8} << 20;
 
 }  // namespace
 
-FileReader::FileReader(const QString& path) : path_(path), file_(path)
+FileReader::FileReader(const QString& path) : path_(path)
 {
-    if (QFileInfo(path).isDir() || !file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    // Opened by its bytes (local_name.h): Qt would not find a name that is not UTF-8.
+    const int fd = ::open(EncodeLocalName(path).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) ||
+        !file_.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         Fail(QStringLiteral("Не могу открыть файл %1").arg(Shown(path)));
+    }
     reportedSize_ = file_.size();
     if (reportedSize_ > kMaxWholeFileSize)
         FailTooLarge(path, reportedSize_);
@@ -89,38 +103,128 @@ void FileReader::Rewind()
 
 FilePieces::FilePieces(const QString& path, std::size_t pieceSize) : reader_(path), buffer_(std::max<std::size_t>(pieceSize, 1))
 {
-    if (reader_.IsSequential()) {
-        buffer_ = ReadToEnd(reader_);
-        whole_.emplace(buffer_, std::max<std::size_t>(pieceSize, 1));
-    }
 }
 
 void FilePieces::Rewind()
 {
     given_ = 0;
-    if (whole_)
-        whole_->Rewind();
-    else
-        reader_.Rewind();
+    reader_.Rewind();
 }
 
 std::span<const std::uint8_t> FilePieces::Next()
 {
-    const std::span<const std::uint8_t> piece =
-        whole_ ? whole_->Next() : std::span<const std::uint8_t>(buffer_).first(reader_.Read(buffer_));
+    const std::span<const std::uint8_t> piece = std::span<const std::uint8_t>(buffer_).first(reader_.Read(buffer_));
     given_ += static_cast<std::int64_t>(piece.size());
     return piece;
 }
 
-std::int64_t FilePieces::ExpectedSize() const
+std::int64_t FilePieces::ExpectedSize() const { return reader_.ReportedSize(); }
+
+void RequireRegularSource(const QString& path)
 {
-    return whole_ ? whole_->ExpectedSize() : reader_.ReportedSize();
+    struct stat st {};
+    if (::stat(EncodeLocalName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        Fail(QStringLiteral("%1 — не файл, а канал или устройство: такой источник можно прочитать только один раз, "
+                            "а сжатие читает файл дважды. Сохраните данные в файл и сожмите его.")
+                 .arg(QuotedName(Shown(path))));
 }
 
-FileWriter::FileWriter(const QString& path) : path_(path), file_(path)
+namespace {
+
+QByteArray Native(const QString& path) { return EncodeLocalName(path); }
+
+// What stands at path itself (a symbolic link is not followed), if anything.
+std::optional<struct stat> StatOf(const QString& path)
 {
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    struct stat st {};
+    if (::lstat(Native(path).constData(), &st) != 0)
+        return std::nullopt;
+    return st;
+}
+
+// A free name beside path for the bytes until the commit: the target's name (shortened when
+// long, so that the suffix still fits a name's 255 bytes) and a random suffix. Created with
+// 0666 so that the system takes the umask off, as it does for any new file.
+int CreateTemporaryBeside(const QString& path, QString& temporaryPath)
+{
+    const QFileInfo info(path);
+    QString base = info.fileName();
+    if (Native(base).size() > 200)
+        base = base.left(40);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporaryPath = info.dir().filePath(
+            base + QStringLiteral(".%1").arg(QRandomGenerator::global()->generate() & 0xFFFFFF, 6, 16, QLatin1Char('0')));
+        const int fd = ::open(Native(temporaryPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Renames from to to only if nothing stands at to, in one step that nobody can come between;
+// false with errno EEXIST when something does.
+bool RenameWithoutReplacing(const char* from, const char* to)
+{
+#if defined(RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+#endif
+    // A file system without such a rename: a hard link is made only where no name stands
+    // either, and then the temporary name is dropped.
+    if (::link(from, to) != 0)
+        return false;
+    ::unlink(from);
+    return true;
+}
+
+}  // namespace
+
+TargetTakenError::TargetTakenError(const QString& takenPath)
+    : CoreError((QStringLiteral("Файл ") + QuotedName(Shown(takenPath)) + QStringLiteral(" существует.")).toStdString()),
+      path(takenPath)
+{
+}
+
+bool IsTaken(const QString& path) { return StatOf(path).has_value(); }
+
+void RequireFileTarget(const QString& path)
+{
+    const std::optional<struct stat> st = StatOf(path);
+    if (st && !S_ISREG(st->st_mode) && !S_ISLNK(st->st_mode))
+        Fail(QStringLiteral("%1 — не файл, а папка, устройство или канал: сохранить под этим именем нельзя. "
+                            "Выберите другое имя.")
+                 .arg(QuotedName(Shown(path))));
+}
+
+FileWriter::FileWriter(const QString& path, ExistingTarget existing) : path_(path), existing_(existing)
+{
+    RequireFileTarget(path);
+    const int fd = CreateTemporaryBeside(path, temporaryPath_);
+    if (fd < 0) {
+        temporaryPath_.clear();
         Fail();
+    }
+    if (!file_.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        Fail();
+    }
+    // A replaced file keeps its permissions.
+    if (existing == ExistingTarget::Replace) {
+        if (const std::optional<struct stat> st = StatOf(path); st && S_ISREG(st->st_mode))
+            ::fchmod(fd, st->st_mode & 07777);
+    }
+}
+
+FileWriter::~FileWriter() { RemoveTemporary(); }
+
+void FileWriter::RemoveTemporary()
+{
+    file_.close();
+    if (!temporaryPath_.isEmpty())
+        ::unlink(Native(temporaryPath_).constData());
+    temporaryPath_.clear();
 }
 
 void FileWriter::Write(std::span<const std::uint8_t> bytes)
@@ -132,13 +236,11 @@ void FileWriter::Write(std::span<const std::uint8_t> bytes)
             Fail();
         bytes = bytes.subspan(static_cast<std::size_t>(got));
         written_ += got;
-#if defined(Q_OS_LINUX)
         if (written_ - flushedTo_ >= kWriteBackStep) {
             // Only a hint to start writing back; errors show at the commit's flush.
             sync_file_range(file_.handle(), flushedTo_, written_ - flushedTo_, SYNC_FILE_RANGE_WRITE);
             flushedTo_ = written_;
         }
-#endif
     }
 }
 
@@ -158,13 +260,34 @@ void FileWriter::Overwrite(std::int64_t offset, std::span<const std::uint8_t> by
 
 void FileWriter::Commit()
 {
-    if (!file_.commit())
+    // On disk before it takes the name, so that a crash never leaves a name with no content.
+    if (::fsync(file_.handle()) != 0)
         Fail();
+    file_.close();
+    const QByteArray from = Native(temporaryPath_);
+    const QByteArray to = Native(path_);
+    if (existing_ == ExistingTarget::Replace) {
+        // Checked again: a folder or a device may have come in the meantime.
+        try {
+            RequireFileTarget(path_);
+        } catch (...) {
+            RemoveTemporary();
+            throw;
+        }
+        if (::rename(from.constData(), to.constData()) != 0)
+            Fail();
+    } else if (!RenameWithoutReplacing(from.constData(), to.constData())) {
+        if (errno != EEXIST)
+            Fail();
+        RemoveTemporary();
+        throw TargetTakenError(path_);
+    }
+    temporaryPath_.clear();
 }
 
 void FileWriter::Fail()
 {
-    file_.cancelWriting();
+    RemoveTemporary();
     ::Fail(QStringLiteral("Не могу создать файл %1").arg(Shown(path_)));
 }
 
@@ -174,9 +297,9 @@ std::vector<std::uint8_t> ReadWholeFile(const QString& path)
     return ReadToEnd(reader);
 }
 
-void SaveWholeFile(const QString& path, std::span<const std::uint8_t> bytes)
+void SaveWholeFile(const QString& path, std::span<const std::uint8_t> bytes, ExistingTarget existing)
 {
-    FileWriter writer(path);
+    FileWriter writer(path, existing);
     writer.Write(bytes);
     writer.Commit();
 }

@@ -2,13 +2,12 @@
 // Files read and written whole or in pieces, with the Russian errors the user is shown.
 // Both programs load and save their files through these.
 
+#include "common/core/core_error.h"
 #include "common/core/piece_source.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -45,8 +44,9 @@ private:
 
 // A file read in pieces through one small buffer, from the start as often as asked (see
 // FileReader for the failures). The file may change between passes: a coder that passes
-// twice must check that the second pass agrees with the first. A pipe, which cannot be read
-// twice, is read whole when opened and its pieces come from memory.
+// twice must check that the second pass agrees with the first. A pipe or a device, which
+// cannot go back, is read as it comes, never held whole: one pass only, a second one fails
+// with "Не могу прочитать файл PATH".
 class FilePieces final : public PieceSource {
 public:
     explicit FilePieces(const QString& path, std::size_t pieceSize = std::size_t{256} << 10);
@@ -61,28 +61,67 @@ private:
     FileReader reader_;
     std::int64_t given_ = 0;
     std::vector<std::uint8_t> buffer_;
-    std::optional<SpanPieces> whole_; // a pipe's pieces, from buffer_ holding all of it
 };
 
-// A file written all or nothing: the bytes go to a temporary file beside it that Commit
-// renames into place (QSaveFile), replacing a file of that name. Destroyed without
-// Commit, it leaves nothing behind.
-// REQUIRES: the caller has made sure that replacing an existing file is wanted.
+// FAILS with CoreError when path names a pipe, a device or a socket: a command that reads its
+// source twice takes regular files only (a folder or a missing file fails when opened).
+void RequireRegularSource(const QString& path);
+
+// What a commit does when something already stands at the target.
+enum class ExistingTarget {
+    // The user agreed to replace it: the target is replaced whole, in one step. A symbolic
+    // link is replaced itself; what it points to is never written.
+    Replace,
+    // Nobody agreed: whatever stands there, even a file that appeared while the command ran,
+    // stays as it is, and the commit fails with TargetTakenError.
+    Keep,
+};
+
+// The failure of a commit that keeps an existing target. Its message is the bare "taken"
+// text; a command shows its own text for a taken name instead.
+class TargetTakenError : public CoreError {
+public:
+    explicit TargetTakenError(const QString& path);
+    QString path;
+};
+
+// Whether anything stands at path: a file, a folder, a device, a symbolic link (looked at
+// itself, so one that points nowhere counts too: writing through it would create its target).
+bool IsTaken(const QString& path);
+
+// FAILS with CoreError when what stands at path is neither a regular file nor a symbolic
+// link (a folder, a device, a FIFO, a socket): such a target is never written into nor
+// replaced, whatever the user agreed to.
+void RequireFileTarget(const QString& path);
+
+// A file written all or nothing: the bytes go to a temporary file beside the target, which
+// Commit flushes to disk and renames into place. Destroyed without Commit, it leaves nothing
+// behind. A replaced regular file keeps its permissions; a new file gets the usual ones
+// (0666 less the umask).
 class FileWriter {
 public:
-    // FAILS with CoreError "Не могу создать файл PATH".
-    explicit FileWriter(const QString& path);
+    // FAILS with CoreError "Не могу создать файл PATH"; like RequireFileTarget.
+    explicit FileWriter(const QString& path, ExistingTarget existing = ExistingTarget::Keep);
+    ~FileWriter();
+    FileWriter(const FileWriter&) = delete;
+    FileWriter& operator=(const FileWriter&) = delete;
+
     void Write(std::span<const std::uint8_t> bytes);  // FAILS like the constructor
     // Writes bytes over ones written before, from offset on; later writes go on at the end.
     // REQUIRES offset + bytes.size() <= the bytes written so far. FAILS like the constructor.
     void Overwrite(std::int64_t offset, std::span<const std::uint8_t> bytes);
-    void Commit();                                    // FAILS like the constructor
+    // FAILS like the constructor; with Keep, TargetTakenError when something stands at the
+    // target by now (the temporary file is removed, the target untouched).
+    void Commit();
 
 private:
     [[noreturn]] void Fail();
+    void RemoveTemporary();
 
     QString path_;
-    QSaveFile file_;
+    QString temporaryPath_;
+    ExistingTarget existing_;
+    QFile file_;
     std::int64_t written_ = 0;
     std::int64_t flushedTo_ = 0;
 };
@@ -90,5 +129,7 @@ private:
 // The whole content of the file at path (see FileReader for the failures).
 std::vector<std::uint8_t> ReadWholeFile(const QString& path);
 
-// Creates or replaces the file at path with bytes, all or nothing (see FileWriter).
-void SaveWholeFile(const QString& path, std::span<const std::uint8_t> bytes);
+// Creates the file at path with bytes, all or nothing, replacing one there only when
+// existing is Replace (see FileWriter).
+void SaveWholeFile(const QString& path, std::span<const std::uint8_t> bytes,
+                   ExistingTarget existing = ExistingTarget::Keep);

@@ -19,6 +19,12 @@ QString StoredNameText(std::span<const std::uint8_t> bytes);
 // never write outside the folder it is unpacked into.
 QString LastNameComponent(const QString& storedName);
 
-// LastNameComponent, refused with CoreError when the result is empty, "." or "..": such a
-// name leaves nothing safe to write under.
+// LastNameComponent, refused with CoreError when the result is empty, "." or "..", or holds
+// a control character (below U+0020, or U+007F): such a name leaves nothing safe to write
+// under, or one that no listing or terminal shows as it is.
 QString SafeOutputName(const QString& storedName);
+
+// name as messages show it: each control character (below U+0020, or U+007F) written as
+// \xNN, so that a name can neither break a message's lines nor drive the terminal, and each
+// byte kept from a name that is not UTF-8 on disk (local_name.h) as its Windows-1251 letter.
+QString PrintableName(const QString& name);

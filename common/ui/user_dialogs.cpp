@@ -196,7 +196,8 @@ QString QtUserDialogs::saveFileName(QWidget* parent, const FileDialogOptions& op
                     QStringLiteral("Файл %1 доступен только для чтения.\nВыберите другое имя.").arg(quoted));
             continue;
         }
-        if (info.exists() && options.overwritePrompt
+        // A symbolic link is asked about too, even one that points nowhere: it is what gets replaced.
+        if ((info.exists() || info.isSymLink()) && options.overwritePrompt
             && !AskYesNo(parent, options.title, QStringLiteral("Файл %1 уже существует.\nЗаменить его?").arg(quoted)))
             continue;
         return name;

@@ -4,6 +4,9 @@
 #include "huffman/files/huffman_file_commands.h"
 #include "huffman/files/huffman_file_jobs.h"
 #include "common/version.h"
+#include "common/files/batch_usage.h"
+#include "common/files/whole_file.h"
+#include "common/text/stored_name.h"
 #include "huffman/core/container.h"
 #include "huffman/core/prefix_codes.h"
 #include "huffman/core/prefix_state.h"
@@ -39,6 +42,8 @@ std::optional<std::uint8_t> MethodByName(const QString& name)
     return std::nullopt;
 }
 
+ExistingTarget ExistingTargetFor(bool force) { return force ? ExistingTarget::Replace : ExistingTarget::Keep; }
+
 class Batch {
 public:
     Batch(QTextStream& out, QTextStream& err) : out_(out), err_(err) {}
@@ -50,6 +55,11 @@ private:
     {
         err_ << problem << '\n' << QStringLiteral("Справка: huffman --help") << '\n';
         return kBatchUsage;
+    }
+    int Refuse(const QString& takenText)
+    {
+        err_ << takenText << '\n' << TakenNameHintText() << '\n';
+        return kBatchFailed;
     }
     int Compress(const QCommandLineParser& parser, const QString& file);
     int Decompress(const QCommandLineParser& parser, const QString& file);
@@ -68,7 +78,11 @@ int Batch::Run(const QStringList& arguments)
     parser.addOptions({options_.method, options_.allBytes, options_.output, options_.force, options_.help,
                        options_.version});
     if (!parser.parse(arguments))
-        return Usage(QStringLiteral("Неверная командная строка: ") + parser.errorText());
+        return Usage(ParseErrorText(parser));
+    if (const std::optional<QString> repeated = RepeatedOptionText(parser, options_.output))
+        return Usage(*repeated);
+    if (const std::optional<QString> repeated = RepeatedOptionText(parser, options_.method))
+        return Usage(*repeated);
     if (parser.isSet(options_.help)) {
         out_ << HuffmanBatchUsage();
         return kBatchSuccess;
@@ -87,10 +101,14 @@ int Batch::Run(const QStringList& arguments)
     const QString command = words.first();
     if (command != QLatin1String("compress") && command != QLatin1String("decompress") &&
         command != QLatin1String("analyse"))
-        return Usage(QStringLiteral("Неизвестная команда \"%1\".").arg(command));
+        return Usage(QStringLiteral("Неизвестная команда \"%1\".").arg(PrintableName(command)));
     if (words.size() != 2)
         return Usage(words.size() < 2 ? QStringLiteral("Не указан файл.")
-                                      : QStringLiteral("Лишние аргументы: %1").arg(words.mid(2).join(' ')));
+                                      : QStringLiteral("Лишние аргументы: %1").arg(PrintableName(words.mid(2).join(' '))));
+    if (words[1].isEmpty())
+        return Usage(QStringLiteral("Вместо имени файла указана пустая строка."));
+    if (parser.isSet(options_.output) && parser.value(options_.output).isEmpty())
+        return Usage(QStringLiteral("После -o нужно указать имя файла."));
     const bool compress = command == QLatin1String("compress");
     if (!compress && (parser.isSet(options_.method) || parser.isSet(options_.allBytes)))
         return Usage(QStringLiteral("Параметры --method и --all-bytes относятся только к команде compress."));
@@ -120,21 +138,28 @@ int Batch::Compress(const QCommandLineParser& parser, const QString& file)
         const std::optional<std::uint8_t> chosen = MethodByName(parser.value(options_.method));
         if (!chosen)
             return Usage(QStringLiteral("Неизвестный метод \"%1\": укажите huffman, shannon-fano или lzw.")
-                             .arg(parser.value(options_.method)));
+                             .arg(PrintableName(parser.value(options_.method))));
         method = *chosen;
     }
     const bool allBytes = parser.isSet(options_.allBytes);
     if (allBytes && method != kMethodLZW)
         return Usage(QStringLiteral("Параметр --all-bytes (\"256 символов\") относится только к методу LZW."));
 
+    RequireRegularSource(file);
     const QString target = parser.isSet(options_.output) ? parser.value(options_.output)
                                                          : PackedHuffmanName(file, method);
-    // Refuse a taken name before the work, not after it.
-    if (!parser.isSet(options_.force) && QFileInfo::exists(target)) {
-        err_ << CompressedNameTakenText(target) << '\n';
-        return kBatchFailed;
+    const bool force = parser.isSet(options_.force);
+    // A taken name is refused before the work, not after it; a folder or a device even with
+    // --force, and a name taken while the work runs too unless --force.
+    RequireFileTarget(target);
+    if (!force && IsTaken(target))
+        return Refuse(CompressedNameTakenText(target));
+    CompressedSizes sizes;
+    try {
+        sizes = CompressFile(state_, file, target, method, allBytes, {}, ExistingTargetFor(force));
+    } catch (const TargetTakenError&) {
+        return Refuse(CompressedNameTakenText(target));
     }
-    const CompressedSizes sizes = CompressFile(state_, file, target, method, allBytes);
     out_ << PackedSavedText(target, sizes.sourceSize, sizes.packedSize, u"\n") << '\n';
     return kBatchSuccess;
 }
@@ -147,9 +172,17 @@ int Batch::Decompress(const QCommandLineParser& parser, const QString& file)
     const bool named = parser.isSet(options_.output);
     const PackedHead head = ReadPackedHead(file);
     const QString target = named ? parser.value(options_.output) : RestoredPath(head);
-    if (!parser.isSet(options_.force) && QFileInfo::exists(target))
-        throw CoreError(UnpackedNameTakenText(named ? target : RestoredName(head)).toStdString());
-    const DecompressedFile restored = DecompressFile(state_, file, target);
+    const QString shownName = named ? target : RestoredName(head);
+    const bool force = parser.isSet(options_.force);
+    RequireFileTarget(target);
+    if (!force && IsTaken(target))
+        return Refuse(UnpackedNameTakenText(shownName));
+    DecompressedFile restored;
+    try {
+        restored = DecompressFile(state_, file, target, {}, ExistingTargetFor(force));
+    } catch (const TargetTakenError&) {
+        return Refuse(UnpackedNameTakenText(shownName));
+    }
     if (restored.stoppedInsideCode)
         err_ << QString::fromUtf8(kDecodeErrorMessage) << '\n';
     out_ << UnpackedSavedText(QFileInfo(target).fileName()) << '\n';

@@ -3,13 +3,18 @@
 #include "huffman/app/batch.h"
 #include "huffman/ui/main_form.h"
 
+#include "common/text/local_name.h"
+#include "common/ui/display_check.h"
 #include "common/ui/help_form.h"
 #include "common/ui/qt_translations.h"
 #include "common/version.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QTextStream>
+
+#include <cstdio>
 
 namespace {
 
@@ -19,7 +24,11 @@ int RunBatch(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("huffman"));
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return RunHuffmanBatch(QCoreApplication::arguments(), out, err);
+    // The arguments as the shell gave their bytes: a name that is not UTF-8 stays openable.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << DecodeLocalName(argv[i]);
+    return RunHuffmanBatch(arguments, out, err);
 }
 
 } // namespace
@@ -28,6 +37,11 @@ int main(int argc, char** argv)
 {
     if (argc > 1)
         return RunBatch(argc, argv);
+    if (!HasScreenForWindow()) {
+        std::fputs(NoScreenText(QFile::decodeName(argv[0]), QStringLiteral("huffman")).toLocal8Bit().constData(),
+                   stderr);
+        return 1;
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("huffman"));

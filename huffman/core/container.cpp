@@ -281,6 +281,9 @@ PrefixHead ReadPrefixHead(HuffmanState& state, MemoryStream& stream)
     stream.position = 6;
     head.storedName = ReadStoredName(stream);
     const PackedBits treeBits = ReadPackedBitBlock(stream);
+    // 256 leaves of nine bits and 255 joins of one.
+    if (treeBits.bitCount > 10 * 256 - 1)
+        throw CoreError(CoreErrorKind::Damaged, kTreeTooLargeMessage);
     state.Prefix.DistinctCount = 0;
     head.tree = UnpackTree(state.Prefix, BitString(treeBits));
     if (!ReadInt32LE(stream, head.bitCount))

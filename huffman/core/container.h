@@ -34,6 +34,10 @@
 #include <vector>
 
 inline constexpr const char* kWrongFormatMessage = "Выбранный файл имеет неверный формат.";
+// A packed tree longer than one of 256 leaves (10 * 256 - 1 bits), which no encoder writes:
+// refused before it is built, so that a small file cannot take memory for millions of nodes.
+inline constexpr const char* kTreeTooLargeMessage =
+    "Файл повреждён: дерево кодов в нём больше дерева из 256 символов, какого не бывает при сжатии.";
 // The platform's range error: a stored name of more than 255 bytes before its 0 byte.
 inline constexpr const char* kRangeErrorMessage = "Range check error";
 

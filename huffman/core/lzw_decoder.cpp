@@ -241,6 +241,8 @@ public:
             st.used -= moved;
             lastStart -= moved;
             compactAt = st.used + deliverStep_;
+            // The bytes handed on count towards the 2 GiB limit too.
+            room = roomOf();
         };
         // The reset code: the saved dictionary becomes the dictionary's other table, and the
         // dictionary starts again from the alphabet.
@@ -303,8 +305,13 @@ public:
             const std::int64_t start = st.used;
             auto [written, madeUp] = writeText(code, prevText);
             const std::uint8_t writtenFirst = FirstOf(written);
-            // The dictionary stops growing at the encoder's bounds (damaged data only).
-            if (st.dictionarySize < kMaxEntries && LengthOf(prevText) < kMaxEntryLength) {
+            // Only codes that refer across a reset to a long entry get here: the rules would
+            // build a longer entry than the store holds, and skipping it would decode later
+            // codes into other bytes than the rules give.
+            if (st.dictionarySize < kMaxEntries && LengthOf(prevText) >= kMaxEntryLength)
+                throw CoreError(CoreErrorKind::Damaged, kEntryTooLongMessage);
+            // The dictionary stops growing at the encoder's bound (damaged data only).
+            if (st.dictionarySize < kMaxEntries) {
                 const Ref added = newEntry(prevText, writtenFirst);
                 // Name what was written as the entry that holds the same bytes, so that the
                 // next step finds its previous text right behind it.

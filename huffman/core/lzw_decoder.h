@@ -8,8 +8,9 @@
 //
 // Damaged data cannot make it run away: the dictionary never grows past the 511 entries of
 // 512 bytes at most that the encoder can build with the limit 512 (a code read while it is
-// full, or whose new entry would be longer, adds no entry), so every code gives at most 513
-// bytes. Every code string that an encoder with a limit of at most 512 writes decodes exactly.
+// full adds no entry; codes that would build a longer entry are refused as damaged), so every
+// code gives at most 513 bytes. Every code string that an encoder with a limit of at most 512
+// writes decodes exactly.
 
 #include "huffman/core/bit_io.h"
 #include "huffman/core/lzw_tables.h"
@@ -37,7 +38,8 @@ std::int32_t ReadSymbolTable(LZWTables& tables, const PackedBits& bits);
 // Throws CoreError(ListIndexErrorMessage(code)) for a first code outside the alphabet or a
 // code that neither the dictionary nor the one saved at the last reset holds; the bytes
 // decoded before stay written to Output. Throws CoreError(kIntOverflowMessage) when Width is
-// 31 or more and CoreError(kDecodedTooLongMessage) past 2^31 - 1 output bytes.
+// 31 or more, CoreError(kEntryTooLongMessage) for codes that would build an entry of more than
+// 512 bytes, and CoreError(kDecodedTooLongMessage) past 2^31 - 1 output bytes.
 // progress(bits read, length of Bits) about every 1/256.
 // Cost: O(length of Bits + output size); memory: the output and about 600 KiB.
 void LZWDecode(LZWTables& tables, std::string_view Bits, std::int32_t Width, std::int32_t Limit,

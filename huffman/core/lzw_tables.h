@@ -19,6 +19,10 @@ inline constexpr std::int32_t kLZWLimit = 512;
 inline constexpr const char* kPrefixNotFoundMessage = "Не найден элементв  словаре!";
 // Message of the encoder when a data code would read like the reset code.
 inline constexpr const char* kUnexpectedResetMessage = "Неожиданный символ сброса словаря!";
+// Message of the decoder for codes that build an entry no encoder makes (longer than 512
+// bytes): decoding on would write other bytes than the codes say.
+inline constexpr const char* kEntryTooLongMessage =
+    "Файл повреждён: коды LZW требуют элемента словаря длиннее 512 байтов, какого не бывает при сжатии.";
 // Message of the decoder when the restored bytes would not fit a signed 32-bit size.
 inline constexpr const char* kDecodedTooLongMessage =
     "Слишком много данных: распакованные данные длиннее 2147483647 байтов.";

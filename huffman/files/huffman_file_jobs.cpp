@@ -4,6 +4,7 @@
 #include "common/files/whole_file.h"
 #include "common/text/stored_name.h"
 #include "huffman/core/analysis.h"
+#include "huffman/core/lzw_tables.h"
 #include "huffman/core/prefix_stats.h"
 
 #include <QDir>
@@ -54,8 +55,11 @@ struct HeadOnly {};
 } // namespace
 
 CompressedSizes CompressFile(HuffmanState& state, const QString& sourcePath, const QString& targetPath,
-                             std::uint8_t method, bool allBytes, const FileProgress& progress)
+                             std::uint8_t method, bool allBytes, const FileProgress& progress,
+                             ExistingTarget existing)
 {
+    // Counting and coding pass over the source twice: a pipe or a device cannot be read again.
+    RequireRegularSource(sourcePath);
     const std::vector<std::uint8_t> name = StoredNameBytes(QFileInfo(sourcePath).fileName());
     FilePieces file(sourcePath);
     // The full alphabet needs no pass to find the bytes present.
@@ -67,7 +71,7 @@ CompressedSizes CompressFile(HuffmanState& state, const QString& sourcePath, con
     std::optional<FileWriter> writer;
     const ByteConsumer deliver = [&](std::span<const std::uint8_t> bytes) {
         if (!writer)
-            writer.emplace(targetPath);
+            writer.emplace(targetPath, existing);
         writer->Write(bytes);
     };
     CompressedSizes sizes;
@@ -114,7 +118,7 @@ QString RestoredPath(const PackedHead& head)
 }
 
 DecompressedFile DecompressFile(HuffmanState& state, const QString& packedPath, const QString& targetPath,
-                                const FileProgress& progress)
+                                const FileProgress& progress, ExistingTarget existing, std::int64_t sizeLimit)
 {
     // The restored bytes go to the file as they are decoded and the packed ones are read as
     // they are needed: neither is ever held whole. The target is created with the first
@@ -124,14 +128,17 @@ DecompressedFile DecompressFile(HuffmanState& state, const QString& packedPath, 
     std::optional<FileWriter> writer;
     DecompressedFile result;
     const ReadPackedResult read = ReadPackedFileTo(state, packed, [&](std::span<const std::uint8_t> bytes) {
-        if (!writer)
-            writer.emplace(targetPath);
-        writer->Write(bytes);
+        // Counted here as well as in the decoders, so that no method can pass the limit.
         result.size += static_cast<std::int64_t>(bytes.size());
+        if (result.size > sizeLimit)
+            throw CoreError(kDecodedTooLongMessage);
+        if (!writer)
+            writer.emplace(targetPath, existing);
+        writer->Write(bytes);
     });
     result.stoppedInsideCode = read.StoppedInsideCode;
     if (!writer)
-        writer.emplace(targetPath);
+        writer.emplace(targetPath, existing);
     writer->Commit();
     return result;
 }
@@ -143,7 +150,7 @@ QStringList AnalyseFileWithProgress(HuffmanState& state, const QString& path, in
     FilePieces file(path);
     ReportingPieces pieces(file, 1, progress);
     const FileAnalysis analysis = AnalyzeData(state.Prefix, ByteCounts::Of(pieces), methodIndex);
-    const auto lines = AnalysisReportLines(analysis, QFileInfo(path).fileName().toStdString(),
+    const auto lines = AnalysisReportLines(analysis, PrintableName(QFileInfo(path).fileName()).toStdString(),
                                            QLocale().decimalPoint().toStdString());
     QStringList out;
     for (const std::string& line : lines)

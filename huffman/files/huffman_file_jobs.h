@@ -17,6 +17,7 @@
 // (CoreError kFileWorkStoppedMessage). Failures are CoreError with the Russian message to show.
 
 #include "common/core/file_progress.h"
+#include "common/files/whole_file.h"
 #include "huffman/core/container.h"
 #include "huffman/core/huffman_state.h"
 
@@ -31,11 +32,13 @@ struct CompressedSizes {
 
 // Compresses the file at sourcePath by method (kMethodHuffman, kMethodShannonFano or
 // kMethodLZW; allBytes is LZW's "256 символов") into targetPath, storing sourcePath's bare
-// name; replaces a file there (the caller has settled that it may). The source is read twice:
+// name; a file there is replaced only when existing is Replace (see FileWriter). The source is read twice:
 // counting (or finding LZW's alphabet), then coding; progress counts both passes, the first
 // as the first half of total. Leaves the coders' tables in state as every command does.
+// FAILS like RequireRegularSource for a pipe or a device.
 CompressedSizes CompressFile(HuffmanState& state, const QString& sourcePath, const QString& targetPath,
-                             std::uint8_t method, bool allBytes, const FileProgress& progress = {});
+                             std::uint8_t method, bool allBytes, const FileProgress& progress = {},
+                             ExistingTarget existing = ExistingTarget::Keep);
 
 struct PackedHead {
     QString packedPath;
@@ -60,11 +63,14 @@ struct DecompressedFile {
     bool stoppedInsideCode = false;
 };
 
-// Decompresses the packed file at packedPath into targetPath by the kind its magic names,
-// replacing a file there (the caller has settled that it may). progress: (packed bytes read,
+// Decompresses the packed file at packedPath into targetPath by the kind its magic names; a
+// file there is replaced only when existing is Replace (see FileWriter). Restored bytes beyond
+// sizeLimit (2^31 - 1: sizes are signed 32-bit; tests lower it) fail the job with
+// kDecodedTooLongMessage, whatever the method, and nothing is written. progress: (packed bytes read,
 // the packed file's size).
 DecompressedFile DecompressFile(HuffmanState& state, const QString& packedPath, const QString& targetPath,
-                                const FileProgress& progress = {});
+                                const FileProgress& progress = {}, ExistingTarget existing = ExistingTarget::Keep,
+                                std::int64_t sizeLimit = kMaxWholeFileSize);
 
 // The five lines of the analysis of the file at path (see AnalyseFile in
 // huffman_file_commands.h), counting it with progress (bytes read, its size).

@@ -21,12 +21,13 @@
 
 namespace {
 
-// A name is taken by anything there, a folder or a broken symbolic link too: saving through
-// the link would create its target.
-bool IsTaken(const QString& path)
+// The name the user picked in a save dialog, which asks before anything that stands there is
+// picked: what stands there then is replaced with the user's consent, unless it is a folder
+// or a device. A name taken only while the work runs is kept.
+ExistingTarget ConsentFor(const QString& picked)
 {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
+    RequireFileTarget(picked);
+    return IsTaken(picked) ? ExistingTarget::Replace : ExistingTarget::Keep;
 }
 
 QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
@@ -38,9 +39,10 @@ QString DefaultSuffix(std::uint8_t method)
 }
 
 // What can be known about a chosen source without the work is refused first: a file that
-// cannot be read, a name that no header can hold.
+// cannot be read (or not twice: a pipe, a device), a name that no header can hold.
 void RequireCompressible(const QString& path)
 {
+    RequireRegularSource(path);
     FileReader reader(path);
     if (!IsStorableName(StoredNameBytes(QFileInfo(path).fileName())))
         throw CoreError(kNameNotStorableMessage);
@@ -68,6 +70,7 @@ void TMainForm::OpenBtn1Click()
         RequireCompressible(chosen);
 
         QString target = PackedHuffmanName(chosen, method);
+        ExistingTarget existing = ExistingTarget::Keep;
         if (IsTaken(target)) {
             dialogs_.warning(this, CompressedNameTakenText(target));
             SaveDialog1.folder = FolderOf(target);
@@ -78,11 +81,17 @@ void TMainForm::OpenBtn1Click()
             target = dialogs_.saveFileName(this, SaveDialog1);
             if (target.isEmpty())
                 return;
+            existing = ConsentFor(target);
         }
         CompressedSizes sizes;
-        Runner->runJob([&](const FileProgress& progress) {
-            sizes = CompressFile(State, chosen, target, method, allBytes, progress);
-        });
+        try {
+            Runner->runJob([&](const FileProgress& progress) {
+                sizes = CompressFile(State, chosen, target, method, allBytes, progress, existing);
+            });
+        } catch (const TargetTakenError&) {
+            dialogs_.warning(this, CompressedNameTakenText(target));
+            return;
+        }
         dialogs_.information(this, PackedSavedText(target, sizes.sourceSize, sizes.packedSize));
     });
 }
@@ -107,6 +116,7 @@ void TMainForm::OpenBtn2Click()
         const PackedHead head = ReadPackedHead(chosen);
         QString target = RestoredPath(head);
         const bool otherName = IsTaken(target);
+        ExistingTarget existing = ExistingTarget::Keep;
         if (otherName) {
             dialogs_.warning(this, UnpackedNameTakenText(head.storedName));
             SaveDialog2.folder = FolderOf(target);
@@ -114,9 +124,17 @@ void TMainForm::OpenBtn2Click()
             target = dialogs_.saveFileName(this, SaveDialog2);
             if (target.isEmpty())
                 return;
+            existing = ConsentFor(target);
         }
         DecompressedFile restored;
-        Runner->runJob([&](const FileProgress& progress) { restored = DecompressFile(State, chosen, target, progress); });
+        try {
+            Runner->runJob([&](const FileProgress& progress) {
+                restored = DecompressFile(State, chosen, target, progress, existing);
+            });
+        } catch (const TargetTakenError&) {
+            dialogs_.warning(this, UnpackedNameTakenText(otherName ? QFileInfo(target).fileName() : head.storedName));
+            return;
+        }
         // The data ended inside a code: the bytes restored up to there are saved all the same.
         if (restored.stoppedInsideCode)
             dialogs_.plainMessage(this, QString::fromUtf8(kDecodeErrorMessage));

@@ -3,16 +3,24 @@
 #include "rle/app/rle_batch.h"
 #include "rle/ui/main_form.h"
 
+#include "common/ui/display_check.h"
 #include "common/ui/help_form.h"
 #include "common/ui/qt_translations.h"
 #include "common/version.h"
 
 #include <QApplication>
+#include <QFile>
+
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
     if (argc > 1)
         return RunRleBatch(argc, argv);  // QCoreApplication only: no display needed
+    if (!HasScreenForWindow()) {
+        std::fputs(NoScreenText(QFile::decodeName(argv[0]), QStringLiteral("rle")).toLocal8Bit().constData(), stderr);
+        return 1;
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("rle"));

@@ -4,12 +4,17 @@
 #include "common/version.h"
 #include "rle/files/rle_file_commands.h"
 #include "rle/files/rle_file_streams.h"
+#include "common/files/batch_usage.h"
+#include "common/files/whole_file.h"
+#include "common/text/local_name.h"
+#include "common/text/stored_name.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
 
 #include <memory>
+#include <optional>
 #include <new>
 
 namespace {
@@ -31,19 +36,13 @@ QString HelpText()
         "Без аргументов rle открывает своё окно.\n");
 }
 
-// A broken symbolic link counts as taken too: writing through it would create its target.
-bool IsTaken(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
 int Refuse(QTextStream& err, const QString& takenText)
 {
-    err << takenText << '\n'
-        << QStringLiteral("Файл не заменён: укажите другое имя (-o ИМЯ) или --force.") << '\n';
+    err << takenText << '\n' << TakenNameHintText() << '\n';
     return kFailed;
 }
+
+ExistingTarget ExistingTargetFor(bool force) { return force ? ExistingTarget::Replace : ExistingTarget::Keep; }
 
 // The files are read and written a piece at a time (rle_file_streams.h): same bytes and
 // texts as the window's commands, with memory that stays small for files of any size.
@@ -51,9 +50,17 @@ int Pack(const QString& source, const QString& output, bool force, QTextStream& 
 {
     RequireReadableFile(source);
     const QString target = output.isEmpty() ? PackedRleName(source) : output;
+    // A folder or a device is never replaced; a taken name (a symbolic link too, wherever it
+    // points) only with --force, and one that appears while packing not even then.
+    RequireFileTarget(target);
     if (!force && IsTaken(target))
         return Refuse(err, PackedNameTakenText(target));
-    const RleFileSizes sizes = PackFileInPieces(source, target);
+    RleFileSizes sizes;
+    try {
+        sizes = PackFileInPieces(source, target, {}, ExistingTargetFor(force));
+    } catch (const TargetTakenError&) {
+        return Refuse(err, PackedNameTakenText(target));
+    }
     out << PackedSavedText(target, sizes.sourceSize, sizes.packedSize, u"\n") << '\n';
     return kDone;
 }
@@ -63,9 +70,14 @@ int Unpack(const QString& source, const QString& output, bool force, QTextStream
     const RlePackedNames names = ReadPackedNames(source);
     const QString target = output.isEmpty() ? names.outputPath : output;
     const QString shownName = output.isEmpty() ? names.outputName : output;
+    RequireFileTarget(target);
     if (!force && IsTaken(target))
         return Refuse(err, UnpackedNameTakenText(shownName));
-    UnpackFileInPieces(source, target);
+    try {
+        UnpackFileInPieces(source, target, {}, ExistingTargetFor(force));
+    } catch (const TargetTakenError&) {
+        return Refuse(err, UnpackedNameTakenText(shownName));
+    }
     out << UnpackedSavedText(shownName) << '\n';
     return kDone;
 }
@@ -88,7 +100,9 @@ int RunRleBatch(const QStringList& arguments, QTextStream& out, QTextStream& err
         return kWrongUsage;
     };
     if (!parser.parse(arguments))
-        return wrongUsage(parser.errorText());
+        return wrongUsage(ParseErrorText(parser));
+    if (const std::optional<QString> repeated = RepeatedOptionText(parser, outputOption))
+        return wrongUsage(*repeated);
     if (parser.isSet(help)) {
         out << HelpText();
         return kDone;
@@ -103,10 +117,12 @@ int RunRleBatch(const QStringList& arguments, QTextStream& out, QTextStream& err
     const QString command = positional.value(0);
     if (command != QLatin1String("pack") && command != QLatin1String("unpack"))
         return wrongUsage(command.isEmpty() ? QStringLiteral("Не указана команда: pack или unpack.")
-                                            : QStringLiteral("Неизвестная команда \"%1\": ожидается pack или unpack.").arg(command));
+                                            : QStringLiteral("Неизвестная команда \"%1\": ожидается pack или unpack.").arg(PrintableName(command)));
     if (positional.size() != 2)
         return wrongUsage(positional.size() < 2 ? QStringLiteral("Не указан файл.")
                                                 : QStringLiteral("Можно указать только один файл."));
+    if (positional[1].isEmpty())
+        return wrongUsage(QStringLiteral("Вместо имени файла указана пустая строка."));
     const QString output = parser.value(outputOption);
     if (parser.isSet(outputOption) && output.isEmpty())
         return wrongUsage(QStringLiteral("После -o нужно указать имя файла."));
@@ -132,5 +148,9 @@ int RunRleBatch(int argc, char** argv)
 
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return RunRleBatch(QCoreApplication::arguments(), out, err);
+    // The arguments as the shell gave their bytes: a name that is not UTF-8 stays openable.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << DecodeLocalName(argv[i]);
+    return RunRleBatch(arguments, out, err);
 }

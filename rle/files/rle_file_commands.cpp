@@ -21,7 +21,7 @@ RleBytes StoredRleName(const QString& bareName)
         throw CoreError("Файлу без имени нельзя дать упакованное имя.");
     if (name.size() > 255)
         throw CoreError(QStringLiteral("Имя файла \"%1\" длиннее 255 байтов: его нельзя записать в упакованный файл.")
-                            .arg(bareName)
+                            .arg(PrintableName(bareName))
                             .toStdString());
     return name;
 }

@@ -7,9 +7,9 @@
 //
 // Packing, in the order the user sees it:
 //   RlePackJob job = PackFileForSaving(path);      // read, pack, choose the name
-//   if (QFileInfo::exists(job.packedPath)) { warn PackedNameTakenText(job.packedPath);
+//   if (IsTaken(job.packedPath)) {            warn PackedNameTakenText(job.packedPath);
 //                                             let the user pick another name or stop }
-//   SaveWholeFile(job.packedPath, job.packed);     // common/files/whole_file.h
+//   SaveWholeFile(job.packedPath, job.packed, existing);  // Replace only with consent
 //   inform PackedSavedText(job.packedPath, job.sourceSize, job.packed.size());
 // Unpacking likewise with UnpackFileForSaving, UnpackedNameTakenText, UnpackedSavedText.
 

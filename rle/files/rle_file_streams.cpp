@@ -53,13 +53,14 @@ void RequireReadableFile(const QString& path) { FileReader reader(path); }
 
 void RequireStorableName(const QString& path) { StoredRleName(QFileInfo(path).fileName()); }
 
-RleFileSizes PackFileInPieces(const QString& sourcePath, const QString& targetPath, const FileProgress& progress)
+RleFileSizes PackFileInPieces(const QString& sourcePath, const QString& targetPath, const FileProgress& progress,
+                              ExistingTarget existing)
 {
     FileReader reader(sourcePath);
     const RleBytes name = StoredRleName(QFileInfo(sourcePath).fileName());
     const RleBytes header = RleHeaderBytes(name);
 
-    FileWriter writer(targetPath);
+    FileWriter writer(targetPath, existing);
     writer.Write(header);
     RleFileSizes sizes;
     sizes.packedSize = static_cast<std::int64_t>(header.size());
@@ -96,7 +97,8 @@ RlePackedNames ReadPackedNames(const QString& packedPath)
     return names;
 }
 
-std::int64_t UnpackFileInPieces(const QString& packedPath, const QString& targetPath, const FileProgress& progress)
+std::int64_t UnpackFileInPieces(const QString& packedPath, const QString& targetPath, const FileProgress& progress,
+                                ExistingTarget existing)
 {
     ReadPackedNames(packedPath);  // the same checks before anything is created
     FileReader reader(packedPath);
@@ -105,7 +107,7 @@ std::int64_t UnpackFileInPieces(const QString& packedPath, const QString& target
     std::size_t consumed = 0;
     RleReadHeader(input.Bytes(), consumed);
 
-    FileWriter writer(targetPath);
+    FileWriter writer(targetPath, existing);
     std::vector<std::uint8_t> output(kPiece);
     std::uint8_t data = 0;  // the name's 0 byte
     std::int64_t unpacked = 0;

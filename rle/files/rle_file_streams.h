@@ -4,11 +4,12 @@
 // size. Same bytes, names, texts and failures; nothing is written on failure.
 //
 //   pack:    RequireReadableFile(source); check PackedRleName(source) is free or may be
-//            replaced; sizes = PackFileInPieces(source, target)
+//            replaced; sizes = PackFileInPieces(source, target, progress, existing)
 //   unpack:  names = ReadPackedNames(packed); check names.outputPath likewise;
 //            size = UnpackFileInPieces(packed, target)
 
 #include "common/core/file_progress.h"
+#include "common/files/whole_file.h"
 
 #include <QString>
 #include <cstdint>
@@ -24,12 +25,13 @@ struct RleFileSizes {
     std::int64_t packedSize = 0;
 };
 
-// Packs the file at sourcePath into targetPath, storing sourcePath's bare name.
+// Packs the file at sourcePath into targetPath, storing sourcePath's bare name; a file at
+// targetPath is replaced only when existing is Replace (see FileWriter).
 // progress: (source bytes read, the source's size) after every piece; stopping it leaves
 // nothing written.
 // FAILS like PackFileForSaving and SaveWholeFile, and when the packed file would reach 2 GiB.
 RleFileSizes PackFileInPieces(const QString& sourcePath, const QString& targetPath,
-                              const FileProgress& progress = {});
+                              const FileProgress& progress = {}, ExistingTarget existing = ExistingTarget::Keep);
 
 struct RlePackedNames {
     QString storedName;  // as the header records it
@@ -41,9 +43,10 @@ struct RlePackedNames {
 // FAILS like UnpackFileBytes: wrong signature, over-long name, unsafe name.
 RlePackedNames ReadPackedNames(const QString& packedPath);
 
-// Unpacks the packed file at packedPath into targetPath; returns the unpacked size.
+// Unpacks the packed file at packedPath into targetPath (replacing a file there only when
+// existing is Replace); returns the unpacked size.
 // progress: (packed bytes read, the packed file's size) after every piece; stopping it
 // leaves nothing written.
 // FAILS like ReadPackedNames, SaveWholeFile, and when the result would reach 2 GiB.
 std::int64_t UnpackFileInPieces(const QString& packedPath, const QString& targetPath,
-                                const FileProgress& progress = {});
+                                const FileProgress& progress = {}, ExistingTarget existing = ExistingTarget::Keep);

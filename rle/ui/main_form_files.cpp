@@ -15,12 +15,13 @@ namespace {
 const FileDialogFilter kAllFiles{QStringLiteral("Все файлы (*.*)"), QStringLiteral("*.*")};
 const FileDialogFilter kRleFiles{QStringLiteral("RLE-файлы (*.rle)"), QStringLiteral("*.rle")};
 
-// A name is taken by anything there, a folder or a broken symbolic link too: saving through
-// the link would create its target.
-bool IsTaken(const QString& path)
+// The name the user picked in a save dialog, which asks before anything that stands there is
+// picked: what stands there then is replaced with the user's consent, unless it is a folder
+// or a device. A name taken only while the work runs is kept.
+ExistingTarget ConsentFor(const QString& picked)
 {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
+    RequireFileTarget(picked);
+    return IsTaken(picked) ? ExistingTarget::Replace : ExistingTarget::Keep;
 }
 
 QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
@@ -65,6 +66,7 @@ void TMainForm::OpenBtn1Click()
         // The name is settled before the packing, so that the file is packed straight into
         // it and nobody waits for a long job only to be asked a question.
         QString target = PackedRleName(chosen);
+        ExistingTarget existing = ExistingTarget::Keep;
         if (IsTaken(target)) {
             dialogs_.warning(this, PackedNameTakenText(target));
             SaveDialog1.folder = FolderOf(target);
@@ -73,9 +75,16 @@ void TMainForm::OpenBtn1Click()
             target = dialogs_.saveFileName(this, SaveDialog1);
             if (target.isEmpty())
                 return;
+            existing = ConsentFor(target);
         }
         RleFileSizes sizes;
-        Runner->runJob([&](const FileProgress& progress) { sizes = PackFileInPieces(chosen, target, progress); });
+        try {
+            Runner->runJob(
+                [&](const FileProgress& progress) { sizes = PackFileInPieces(chosen, target, progress, existing); });
+        } catch (const TargetTakenError&) {
+            dialogs_.warning(this, PackedNameTakenText(target));
+            return;
+        }
         dialogs_.information(this, PackedSavedText(target, sizes.sourceSize, sizes.packedSize));
     });
 }
@@ -94,6 +103,7 @@ void TMainForm::OpenBtn2Click()
         // The output goes beside the packed file, under the stored name's last component.
         QString target = names.outputPath;
         const bool ownName = IsTaken(target);
+        ExistingTarget existing = ExistingTarget::Keep;
         if (ownName) {
             dialogs_.warning(this, UnpackedNameTakenText(names.outputName));
             SaveDialog2.folder = FolderOf(target);
@@ -101,8 +111,14 @@ void TMainForm::OpenBtn2Click()
             if (target.isEmpty())
                 return;
             SaveDialog2.fileName = QFileInfo(target).fileName();
+            existing = ConsentFor(target);
         }
-        Runner->runJob([&](const FileProgress& progress) { UnpackFileInPieces(chosen, target, progress); });
+        try {
+            Runner->runJob([&](const FileProgress& progress) { UnpackFileInPieces(chosen, target, progress, existing); });
+        } catch (const TargetTakenError&) {
+            dialogs_.warning(this, UnpackedNameTakenText(ownName ? QFileInfo(target).fileName() : names.outputName));
+            return;
+        }
         // Saved under the user's own name: nothing more to say.
         if (!ownName)
             dialogs_.information(this, UnpackedSavedText(names.outputName));

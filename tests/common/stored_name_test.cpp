@@ -1,4 +1,5 @@
 #include "common/core/core_error.h"
+#include "common/text/local_name.h"
 #include "common/text/stored_name.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,51 @@ TEST(StoredName, OnlyTheLastComponentIsUsed)
     for (const auto& [stored, last] : cases)
         EXPECT_EQ(LastNameComponent(stored), last) << stored.toStdString();
 
-    for (const QString& bad : {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("dir/..")})
+    for (const QString& bad : {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("dir/.."),
+                               QStringLiteral("a\x1b[2Jb"), QStringLiteral("line\nbreak"), QStringLiteral("tab\t"),
+                               QStringLiteral("\x7f"), QStringLiteral("x/\x01")})
         EXPECT_THROW(SafeOutputName(bad), CoreError) << bad.toStdString();
     EXPECT_EQ(SafeOutputName(QStringLiteral("x/..a")), QStringLiteral("..a"));
+}
+
+TEST(StoredName, MessagesShowControlCharactersEscaped)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("a.txt"), QStringLiteral("a.txt")},
+        {QStringLiteral("отчёт\x1b[31m"), QStringLiteral("отчёт\\x1b[31m")},
+        {QStringLiteral("a\r\nb\x7f"), QStringLiteral("a\\x0d\\x0ab\\x7f")},
+        {QStringLiteral("\\x1b"), QStringLiteral("\\x1b")},  // already printable: as it is
+    };
+    for (const auto& [name, shown] : cases)
+        EXPECT_EQ(PrintableName(name), shown) << name.toStdString();
+    try {
+        SafeOutputName(QStringLiteral("dir/\x1b]0;x\x07"));
+        ADD_FAILURE() << "not refused";
+    } catch (const CoreError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("В упакованном файле записано недопустимое имя файла "
+                                                              "\"dir/\\x1b]0;x\\x07\". Файл не распакован."));
+    }
+}
+
+TEST(LocalName, NamesThatAreNotUtf8GoBackToTheirBytesAndShowAsWindows1251)
+{
+    const struct {
+        QByteArray bytes;
+        QString shown;  // as messages show it
+    } cases[] = {
+        {QByteArray("a.txt"), QStringLiteral("a.txt")},
+        {QByteArray("\xd0\xbf\xd1\x80\xd0\xb8.txt"), QStringLiteral("при.txt")},  // UTF-8
+        {QByteArray("\xef\xf0\xe8.txt"), QStringLiteral("при.txt")},              // Windows-1251
+        {QByteArray("\xd0\xbf\xef.txt"), QStringLiteral("пп.txt")},               // both in one name
+        {QByteArray("\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80"), QStringLiteral("АЇн\u00A0ЂфђЂЂ")},  // overlong, surrogate, past U+10FFFF
+        {QByteArray("\xe2\x82"), QStringLiteral("в‚")},                            // cut short
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.toHex().toStdString());
+        const QString name = DecodeLocalName(c.bytes);
+        EXPECT_EQ(EncodeLocalName(name), c.bytes);
+        EXPECT_EQ(PrintableName(name), c.shown);
+    }
+    // A Windows-1251 name is stored as the bytes it has on disk.
+    EXPECT_EQ(StoredNameBytes(DecodeLocalName("\xef\xf0\xe8.txt")), (Bytes{0xEF, 0xF0, 0xE8, '.', 't', 'x', 't'}));
 }

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -114,6 +116,142 @@ TEST(FileWriter, WithoutCommitTheOldFileStaysAndNothingIsLeftBeside)
     EXPECT_EQ(ReadWholeFile(path), (Bytes{1, 2, 3}));
 }
 
+// What a test puts at a name: a file, a symbolic link pointing nowhere, a folder, a FIFO.
+enum class Thing { File, DanglingLink, Folder, Fifo };
+
+const char* NameOf(Thing thing)
+{
+    switch (thing) {
+    case Thing::File: return "a file";
+    case Thing::DanglingLink: return "a dangling link";
+    case Thing::Folder: return "a folder";
+    case Thing::Fifo: return "a FIFO";
+    }
+    return "?";
+}
+
+void Put(Thing thing, const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    switch (thing) {
+    case Thing::File: SaveWholeFile(path, Bytes{'o', 'l', 'd'}); break;
+    case Thing::DanglingLink: ASSERT_EQ(symlink("nowhere", native.constData()), 0); break;
+    case Thing::Folder: ASSERT_TRUE(QDir().mkdir(path)); break;
+    case Thing::Fifo: ASSERT_EQ(mkfifo(native.constData(), 0600), 0); break;
+    }
+}
+
+// What stands at path, told apart without following a link.
+std::string Kind(const QString& path)
+{
+    struct stat st {};
+    if (lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return "nothing";
+    if (S_ISLNK(st.st_mode))
+        return "link";
+    if (S_ISDIR(st.st_mode))
+        return "folder";
+    if (S_ISFIFO(st.st_mode))
+        return "fifo";
+    return S_ISREG(st.st_mode) ? "file" : "other";
+}
+
+TEST(FileWriter, ANameTakenWhileWritingIsKeptUnlessReplacingWasAgreed)
+{
+    const std::pair<Thing, const char*> cases[] = {
+        {Thing::File, "file"}, {Thing::DanglingLink, "link"}, {Thing::Folder, "folder"}, {Thing::Fifo, "fifo"}};
+    for (const auto& [thing, kind] : cases) {
+        SCOPED_TRACE(NameOf(thing));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("out.bin"));
+        FileWriter writer(path, ExistingTarget::Keep);
+        writer.Write(Bytes{1, 2, 3});
+        Put(thing, path);  // after the start, before the commit
+        try {
+            writer.Commit();
+            ADD_FAILURE() << "the commit replaced what appeared";
+        } catch (const TargetTakenError& e) {
+            EXPECT_EQ(e.path, path);
+        }
+        EXPECT_EQ(Kind(path), kind);
+        if (thing == Thing::File) {
+            EXPECT_EQ(Contents(path), (Bytes{'o', 'l', 'd'}));
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                  QStringList{QStringLiteral("out.bin")})
+            << "the temporary file is removed";
+    }
+}
+
+TEST(FileWriter, ReplacingAFileOrALinkReplacesItWholeAndNeverWritesThroughTheLink)
+{
+    for (const Thing thing : {Thing::File, Thing::DanglingLink}) {
+        SCOPED_TRACE(NameOf(thing));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("out.bin"));
+        Put(thing, path);
+        EXPECT_TRUE(IsTaken(path));
+        SaveWholeFile(path, Bytes{7, 8}, ExistingTarget::Replace);
+        EXPECT_EQ(Kind(path), "file");
+        EXPECT_EQ(Contents(path), (Bytes{7, 8}));
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("nowhere")))) << "written through the link";
+    }
+    // A link to a file: the link is replaced, the file it pointed to stays as it was.
+    QTemporaryDir dir;
+    const QString kept = dir.filePath(QStringLiteral("kept.bin"));
+    const QString link = dir.filePath(QStringLiteral("link.bin"));
+    SaveWholeFile(kept, Bytes{1});
+    ASSERT_EQ(symlink("kept.bin", QFile::encodeName(link).constData()), 0);
+    SaveWholeFile(link, Bytes{2}, ExistingTarget::Replace);
+    EXPECT_EQ(Kind(link), "file");
+    EXPECT_EQ(Contents(kept), Bytes{1});
+    EXPECT_EQ(Contents(link), Bytes{2});
+}
+
+TEST(FileWriter, FoldersAndFifosAreNeverWrittenIntoNorReplaced)
+{
+    for (const Thing thing : {Thing::Folder, Thing::Fifo}) {
+        for (const ExistingTarget existing : {ExistingTarget::Keep, ExistingTarget::Replace}) {
+            SCOPED_TRACE(NameOf(thing));
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("out.bin"));
+            Put(thing, path);
+            EXPECT_TRUE(IsTaken(path));
+            try {
+                SaveWholeFile(path, Bytes{1}, existing);
+                ADD_FAILURE() << "written";
+            } catch (const CoreError& e) {
+                EXPECT_EQ(QString::fromUtf8(e.what()),
+                          QLatin1Char('"') + path +
+                              QStringLiteral("\" — не файл, а папка, устройство или канал: сохранить под этим именем "
+                                             "нельзя. Выберите другое имя."));
+            }
+            EXPECT_NE(Kind(path), "file");
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
+                          .size(),
+                      1);
+        }
+    }
+}
+
+TEST(FileWriter, ANewFileGetsTheUsualPermissionsAndAReplacedOneKeepsItsOwn)
+{
+    QTemporaryDir dir;
+    const QString fresh = dir.filePath(QStringLiteral("fresh.bin"));
+    const QString replaced = dir.filePath(QStringLiteral("replaced.bin"));
+    const mode_t mask = umask(022);
+    SaveWholeFile(fresh, Bytes{1});
+    SaveWholeFile(replaced, Bytes{1});
+    ASSERT_EQ(chmod(QFile::encodeName(replaced).constData(), 0640), 0);
+    SaveWholeFile(replaced, Bytes{2}, ExistingTarget::Replace);
+    umask(mask);
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(fresh).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    ASSERT_EQ(stat(QFile::encodeName(replaced).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
 TEST(FilePieces, GivesTheFileInPiecesAsOftenAsRewound)
 {
     QTemporaryDir dir;
@@ -149,7 +287,7 @@ TEST(FilePieces, GivesTheFileInPiecesAsOftenAsRewound)
     }
 }
 
-TEST(FilePieces, APipeIsReadWholeAndGivenAsOftenAsRewound)
+TEST(FilePieces, APipeIsReadAsItComesOnceAndNeverHeldWhole)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("pipe"));
@@ -161,15 +299,25 @@ TEST(FilePieces, APipeIsReadWholeAndGivenAsOftenAsRewound)
             fifo.write(reinterpret_cast<const char*>(content.data()), static_cast<qint64>(content.size()));
     });
     FilePieces pieces(path, 4096);
-    writer.join();
-    EXPECT_EQ(pieces.ExpectedSize(), 700001);
-    for (int pass = 0; pass < 2; ++pass) {
-        pieces.Rewind();
-        Bytes read;
-        for (std::span<const std::uint8_t> piece = pieces.Next(); !piece.empty(); piece = pieces.Next())
-            read.insert(read.end(), piece.begin(), piece.end());
-        EXPECT_EQ(read, content) << "pass " << pass;
+    Bytes read;
+    for (std::span<const std::uint8_t> piece = pieces.Next(); !piece.empty(); piece = pieces.Next()) {
+        EXPECT_LE(piece.size(), 4096u) << "given as it comes, not from a copy of all of it";
+        read.insert(read.end(), piece.begin(), piece.end());
     }
+    writer.join();
+    EXPECT_EQ(read, content);
+    EXPECT_THROW(pieces.Rewind(), CoreError) << "a pipe cannot be read twice";
+
+    // Commands that read their source twice refuse a pipe before opening it (which would wait
+    // for a writer).
+    try {
+        RequireRegularSource(path);
+        ADD_FAILURE() << "a pipe was taken as a source to read twice";
+    } catch (const CoreError& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QLatin1Char('"') + path + QStringLiteral("\" — не файл, а канал")))
+            << e.what();
+    }
+    RequireRegularSource(dir.filePath(QStringLiteral("missing")));  // left to the opening
 }
 
 TEST(FileWriter, FailuresNameTheFile)

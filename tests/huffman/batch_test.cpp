@@ -9,7 +9,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -19,6 +22,9 @@
 #include <memory>
 #include <random>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -147,7 +153,7 @@ TEST_F(BatchTest, NeverReplacesAnExistingFileWithoutForce)
     EXPECT_EQ(refused.status, kBatchFailed);
     EXPECT_TRUE(refused.out.isEmpty());
     EXPECT_EQ(refused.err,
-              QStringLiteral("Файл \"%1\" существует. Выберите другое имя файла.\n").arg(Path("a.txt.huf")));
+              QStringLiteral("Файл \"%1\" существует. Выберите другое имя файла.\nФайл не заменён: укажите другое имя (-o ИМЯ) или --force.\n").arg(Path("a.txt.huf")));
     EXPECT_EQ(Read("a.txt.huf"), BytesOf("keep me"));
 
     Write("other", "x");
@@ -162,13 +168,79 @@ TEST_F(BatchTest, NeverReplacesAnExistingFileWithoutForce)
     // Decompressing next to a file of the stored name.
     const BatchRun taken = Huffman({"decompress", Path("a.txt.huf")});
     EXPECT_EQ(taken.status, kBatchFailed);
-    EXPECT_EQ(taken.err, QStringLiteral("Файл \"a.txt\" существует. Выберите другое имя сохраняемого файла.\n"));
+    EXPECT_EQ(taken.err, QStringLiteral("Файл \"a.txt\" существует. Выберите другое имя сохраняемого файла.\nФайл не заменён: укажите другое имя (-o ИМЯ) или --force.\n"));
     Write("a.txt", "changed");
     EXPECT_EQ(Huffman({"decompress", Path("a.txt.huf")}).status, kBatchFailed);
     EXPECT_EQ(Read("a.txt"), BytesOf("changed"));
     EXPECT_EQ(Huffman({"decompress", "-f", Path("a.txt.huf")}).status, kBatchSuccess);
     EXPECT_EQ(Read("a.txt"), BytesOf("aab"));
     EXPECT_EQ(Files(), QStringList({"a.txt", "a.txt.huf", "other"})); // no temporary left behind
+}
+
+TEST_F(BatchTest, FoldersAndFifosAreNeverTargetsEvenWithForce)
+{
+    Write("a.txt", "aab");
+    ASSERT_EQ(Huffman({"compress", Path("a.txt")}).status, kBatchSuccess);
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(Path("fifo")).constData(), 0600), 0);
+    for (const QString& target : {QStringLiteral("folder"), QStringLiteral("fifo")}) {
+        for (const QStringList& command : {QStringList{"compress", Path("a.txt")}, QStringList{"decompress", Path("a.txt.huf")}}) {
+            for (const bool force : {false, true}) {
+                QStringList args = command;
+                args << "-o" << Path(target);
+                if (force)
+                    args << "--force";
+                SCOPED_TRACE(args.join(' ').toStdString());
+                const BatchRun run = Huffman(args);
+                EXPECT_EQ(run.status, kBatchFailed);
+                EXPECT_EQ(run.err, QStringLiteral("\"%1\" — не файл, а папка, устройство или канал: сохранить под "
+                                                  "этим именем нельзя. Выберите другое имя.\n")
+                                       .arg(Path(target)));
+                EXPECT_EQ(Files(), QStringList({"a.txt", "a.txt.huf"}));
+                EXPECT_TRUE(QFileInfo(Path("folder")).isDir());
+            }
+        }
+    }
+}
+
+TEST_F(BatchTest, ASymbolicLinkIsATakenNameAndForceReplacesTheLinkItself)
+{
+    Write("a.txt", "aab");
+    // A link that points nowhere: writing through it would create "nowhere".
+    ASSERT_EQ(symlink("nowhere", QFile::encodeName(Path("a.txt.huf")).constData()), 0);
+    const BatchRun refused = Huffman({"compress", Path("a.txt")});
+    EXPECT_EQ(refused.status, kBatchFailed);
+    EXPECT_TRUE(refused.err.startsWith(QStringLiteral("Файл \"%1\" существует.").arg(Path("a.txt.huf"))))
+        << refused.err.toStdString();
+    EXPECT_TRUE(QFileInfo(Path("a.txt.huf")).isSymLink());
+    EXPECT_FALSE(Exists("nowhere"));
+
+    const BatchRun forced = Huffman({"compress", Path("a.txt"), "--force"});
+    EXPECT_EQ(forced.status, kBatchSuccess) << forced.err.toStdString();
+    EXPECT_FALSE(QFileInfo(Path("a.txt.huf")).isSymLink());
+    EXPECT_EQ(Read("a.txt.huf").size(), 24u);
+    EXPECT_FALSE(Exists("nowhere"));
+
+    // Decompressing onto a link to the source: the source stays, the link is refused.
+    ASSERT_TRUE(QFile::remove(Path("a.txt")));
+    ASSERT_EQ(symlink("a.txt.huf", QFile::encodeName(Path("a.txt")).constData()), 0);
+    EXPECT_EQ(Huffman({"decompress", Path("a.txt.huf")}).status, kBatchFailed);
+    EXPECT_EQ(Read("a.txt.huf").size(), 24u);
+}
+
+TEST_F(BatchTest, DevicesAreReadAsStreamsAndRefusedWhereTwoPassesAreNeeded)
+{
+    // Read whole before, /dev/zero took 2 GiB of memory before failing; now its head is
+    // refused from the first bytes.
+    const BatchRun decompress = Huffman({"decompress", "/dev/zero", "-o", Path("out")});
+    EXPECT_EQ(decompress.status, kBatchFailed);
+    EXPECT_EQ(decompress.err, QString::fromUtf8(kWrongFormatMessage) + '\n');
+
+    const BatchRun compress = Huffman({"compress", "/dev/zero", "-o", Path("out")});
+    EXPECT_EQ(compress.status, kBatchFailed);
+    EXPECT_TRUE(compress.err.startsWith(QStringLiteral("\"/dev/zero\" — не файл, а канал или устройство")))
+        << compress.err.toStdString();
+    EXPECT_TRUE(Files().isEmpty());
 }
 
 TEST_F(BatchTest, DamagedFilesFailAndWriteNothing)
@@ -374,6 +446,53 @@ TEST_F(BatchTest, CommandLineMistakesAreUsageErrors)
     EXPECT_EQ(version.status, kBatchSuccess);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^huffman \\d+(\\.\\d+)+\n$")).match(version.out).hasMatch())
         << version.out.toStdString();
+}
+
+TEST_F(BatchTest, CommandLineMistakesAreToldInRussian)
+{
+    Write("a", "abc");
+    const struct {
+        QStringList args;
+        QString error;  // the first line of stderr
+    } cases[] = {
+        {{"compress", "--bogus", Path("a")}, QStringLiteral("Неизвестный параметр \"--bogus\".")},
+        {{"compress", "-x", Path("a")}, QStringLiteral("Неизвестный параметр \"-x\".")},
+        {{"compress", Path("a"), "-o"}, QStringLiteral("После параметра \"-o\" нужно указать значение.")},
+        {{"compress", "--force=yes", Path("a")}, QStringLiteral("Параметр \"--force\" пишется без значения.")},
+        {{"compress", Path("a"), "-o", Path("x"), "-o", Path("y")},
+         QStringLiteral("Параметр -o, --output указан больше одного раза: укажите его один раз.")},
+        {{"compress", ""}, QStringLiteral("Вместо имени файла указана пустая строка.")},
+        {{"compress", Path("a"), "-o", ""}, QStringLiteral("После -o нужно указать имя файла.")},
+    };
+    for (const auto& c : cases) {
+        const BatchRun run = Huffman(c.args);
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        EXPECT_EQ(run.status, kBatchUsage);
+        EXPECT_EQ(run.err.section('\n', 0, 0), c.error);
+    }
+    EXPECT_EQ(Files(), QStringList({"a"}));
+}
+
+TEST(HuffmanStart, WithoutAScreenTheWindowSaysHowToStartInstead)
+{
+#ifndef HUFFMAN_EXECUTABLE
+    GTEST_SKIP() << "the huffman executable is not part of this build";
+#else
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(variable));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(HUFFMAN_EXECUTABLE), QStringList());
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_TRUE(err.startsWith(QStringLiteral("Не найден экран"))) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("xvfb-run -a " HUFFMAN_EXECUTABLE "\n"))) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("huffman --help"))) << err.toStdString();
+#endif
 }
 
 } // namespace

@@ -631,6 +631,20 @@ TEST(DamagedPackedFile, EveryCutIsRefusedAsDamaged)
     }
 }
 
+// A packed tree of count leaves (each the byte of its number), joined as they come.
+std::string TreeOfLeaves(int count)
+{
+    std::string tree;
+    for (int i = 0; i < count; ++i) {
+        tree += '1';
+        for (int bit = 7; bit >= 0; --bit)
+            tree += (i & 0xFF) >> bit & 1 ? '1' : '0';
+        if (i > 0)
+            tree += '0';
+    }
+    return tree;
+}
+
 TEST(DamagedPackedFile, TableOfDamages)
 {
     const Bytes sfh = BytesOf("SFH1.0");
@@ -674,6 +688,9 @@ TEST(DamagedPackedFile, TableOfDamages)
         {"tree starting with an inner node", Concat({sfh, nameEnd, block("0101100001"), aabData}),
          kBadListIndexMessage, CoreErrorKind::Damaged},
         {"data without a tree", Concat({sfh, nameEnd, block(""), aabData}), kBadPackedTreeMessage, CoreErrorKind::Damaged},
+        {"tree of 257 leaves", Concat({sfh, nameEnd, block(TreeOfLeaves(257)), aabData}), kTreeTooLargeMessage, CoreErrorKind::Damaged},
+        {"tree of 2560 bits", Concat({sfh, nameEnd, block(std::string(2560, '1')), aabData}), kTreeTooLargeMessage, CoreErrorKind::Damaged},
+        {"tree of 256 leaves", Concat({sfh, nameEnd, block(TreeOfLeaves(256)), aabData}), "", CoreErrorKind::Other},
         {"LZW without limit", Concat({lzw, nameEnd, block("0000001000000001")}), kDataCutShortMessage, CoreErrorKind::CutShort},
         {"LZW limit cut", Concat({lzw, nameEnd, block("0000001000000001"), Hex("00 02")}), kDataCutShortMessage, CoreErrorKind::CutShort},
         {"LZW codes count larger than the file",

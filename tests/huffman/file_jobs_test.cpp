@@ -7,6 +7,7 @@
 #include "huffman/files/huffman_file_jobs.h"
 #include "tests/support/error_of.h"
 #include "tests/support/file_bytes.h"
+#include "huffman/core/lzw_tables.h"
 
 #include <QDir>
 #include <QFile>
@@ -141,6 +142,70 @@ TEST(HuffmanFileJobs, AStoppedJobLeavesNothingBehind)
             EXPECT_EQ(calls, stopAt) << "no report after the stop";
             EXPECT_EQ(Listing(dir.path()), before);
         }
+    }
+}
+
+TEST(HuffmanFileJobs, ANameTakenWhileAJobRunsIsKeptUnlessReplacingWasAgreed)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("report.txt"));
+    WriteFileBytes(source, SampleData());
+    const QString packed = dir.filePath(QStringLiteral("report.txt.huf"));
+    HuffmanState state;
+    CompressFile(state, source, packed, kMethodHuffman, false);
+    const QString target = dir.filePath(QStringLiteral("out"));
+    struct Job {
+        const char* what;
+        std::function<void(const FileProgress&, ExistingTarget)> run;
+    };
+    const Job jobs[] = {
+        {"compress", [&](const FileProgress& p, ExistingTarget e) { CompressFile(state, source, target, kMethodHuffman, false, p, e); }},
+        {"compress by LZW", [&](const FileProgress& p, ExistingTarget e) { CompressFile(state, source, target, kMethodLZW, true, p, e); }},
+        {"decompress", [&](const FileProgress& p, ExistingTarget e) { DecompressFile(state, packed, target, p, e); }},
+    };
+    for (const Job& job : jobs) {
+        for (const ExistingTarget existing : {ExistingTarget::Keep, ExistingTarget::Replace}) {
+            SCOPED_TRACE(std::string(job.what) + (existing == ExistingTarget::Keep ? ", keeping" : ", replacing"));
+            QFile::remove(target);
+            // Someone else saves a file under the name while the job reads its source.
+            const auto appear = [&](std::int64_t, std::int64_t) {
+                if (!QFile::exists(target))
+                    WriteFileBytes(target, Bytes{'m', 'i', 'n', 'e'});
+                return true;
+            };
+            if (existing == ExistingTarget::Keep) {
+                EXPECT_THROW(job.run(appear, existing), TargetTakenError);
+                EXPECT_EQ(ReadFileBytes(target), (Bytes{'m', 'i', 'n', 'e'}));
+            } else {
+                job.run(appear, existing);
+                EXPECT_NE(ReadFileBytes(target), (Bytes{'m', 'i', 'n', 'e'}));
+            }
+            EXPECT_EQ(Listing(dir.path()), QStringList({"out", "report.txt", "report.txt.huf"}));
+        }
+    }
+}
+
+TEST(HuffmanFileJobs, RestoredBytesBeyondTheLimitFailEveryMethodAndWriteNothing)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("report.txt"));
+    const Bytes content = SampleData();
+    WriteFileBytes(source, content);
+    const auto size = static_cast<std::int64_t>(content.size());
+    HuffmanState state;
+    for (const std::uint8_t method : {kMethodHuffman, kMethodShannonFano, kMethodLZW}) {
+        SCOPED_TRACE(static_cast<int>(method));
+        const QString packed = dir.filePath(QStringLiteral("packed"));
+        const QString target = dir.filePath(QStringLiteral("out"));
+        CompressFile(state, source, packed, method, false, {}, ExistingTarget::Replace);
+        EXPECT_EQ(ErrorOf([&] { DecompressFile(state, packed, target, {}, ExistingTarget::Keep, size - 1); }),
+                  kDecodedTooLongMessage);
+        EXPECT_FALSE(QFile::exists(target));
+        EXPECT_EQ(Listing(dir.path()), QStringList({"packed", "report.txt"}));
+        EXPECT_EQ(DecompressFile(state, packed, target, {}, ExistingTarget::Keep, size).size, size);
+        EXPECT_EQ(ReadFileBytes(target), content);
+        QFile::remove(target);
+        QFile::remove(packed);
     }
 }
 

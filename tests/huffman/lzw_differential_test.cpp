@@ -193,8 +193,11 @@ struct Model {
                                       : previous + lastFirst;
         output += entry;
         lastFirst = entry[0];
-        // The dictionary never grows past what the encoder can build: 511 entries of 512 bytes.
-        if (dictionary.size() < 511 && previous.size() + 1 <= 512)
+        // The dictionary never grows past what the encoder can build: 511 entries of 512 bytes;
+        // codes that ask for a longer entry are damaged.
+        if (dictionary.size() < 511 && previous.size() + 1 > 512)
+            throw CoreError(kEntryTooLongMessage);
+        if (dictionary.size() < 511)
             dictionary.push_back(PreviousText() + lastFirst);
         if (static_cast<std::int64_t>(dictionary.size()) >= bound) {
             bound *= 2;

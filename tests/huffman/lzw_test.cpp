@@ -334,6 +334,50 @@ TEST(LZWDecode, EdgeCases)
     }
 }
 
+TEST(LZWDecode, CodesBuildingAnEntryNoEncoderMakesAreRefusedAsDamaged)
+{
+    // One symbol; codes 0..510 each name the entry one step ahead, so entry k holds k + 1
+    // bytes and the last one 511. After the reset, the previous code still names that entry
+    // in the saved dictionary: code 1 builds 512 bytes (the longest an encoder makes), code 2
+    // would build 513.
+    const std::string table = Bin8(1) + Bin8(1) + Bin8('x');
+    LZWTables tables;
+    std::int32_t width = ReadSymbolTable(tables, table);
+    std::int64_t bound = std::int64_t{1} << width;
+    std::int32_t size = 1;
+    std::string bits;
+    const auto put = [&](std::int32_t code, bool adds) {
+        bits += IntToBin(code, width);
+        if (adds && ++size >= bound) {
+            bound *= 2;
+            ++width;
+        }
+    };
+    put(0, false);
+    for (std::int32_t k = 1; k <= 510; ++k)
+        put(k, true);
+    put(kLZWLimit - 1, false);
+    size = 1;
+    put(1, true);
+    const std::string longest = bits;
+    put(2, true);
+    for (const bool packed : {false, true}) {
+        SCOPED_TRACE(packed ? "packed" : "text");
+        for (const auto& [codes, error] : {std::pair{longest, std::string()}, std::pair{bits, std::string(kEntryTooLongMessage)}}) {
+            LZWTables t;
+            const std::int32_t w = ReadSymbolTable(t, table);
+            MemoryStream out;
+            EXPECT_EQ(ErrorOf([&] {
+                          if (packed)
+                              LZWDecodePacked(t, PackBitString(codes), w, kLZWLimit, out);
+                          else
+                              LZWDecode(t, codes, w, kLZWLimit, out);
+                      }),
+                      error);
+        }
+    }
+}
+
 TEST(LZWDecode, WidthFromADamagedTable)
 {
     LZWTables tables;

@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -478,6 +480,32 @@ TEST_F(MainFormFilesTest, PackingUnderATakenNameWarnsAndAsksForAnother)
                                                 QStringLiteral("28 байтов"), QStringLiteral("35,71"))});
         }
         EXPECT_EQ(Snapshot(dir.path()), expected);
+    }
+}
+
+TEST_F(MainFormFilesTest, AFolderOrAFifoPickedInTheSaveDialogIsRefusedAndNothingIsWritten)
+{
+    for (const QString& picked : {QStringLiteral("folder"), QStringLiteral("fifo")}) {
+        SCOPED_TRACE(picked.toStdString());
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString source = dir.filePath(QStringLiteral("d.bin"));
+        WriteFile(source, Bytes(10, 0x41));
+        WriteFile(dir.filePath(QStringLiteral("d.bin.rle")), Ascii("someone else's"));
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+        ASSERT_EQ(mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo"))).constData(), 0600), 0);
+        script().clear();
+
+        pack(source, {dir.filePath(picked)});
+        EXPECT_EQ(texts(DialogKind::Error),
+                  QStringList{QStringLiteral("\"%1\" — не файл, а папка, устройство или канал: сохранить под этим "
+                                             "именем нельзя. Выберите другое имя.")
+                                  .arg(dir.filePath(picked))});
+        EXPECT_TRUE(texts(DialogKind::Information).isEmpty());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                             QDir::Name),
+                  QStringList({"d.bin", "d.bin.rle", "fifo", "folder"}));
+        EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("folder"))).isEmpty());
     }
 }
 

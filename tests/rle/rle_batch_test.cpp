@@ -6,10 +6,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#ifndef ZQ_TEST_VERSION
+#define ZQ_TEST_VERSION ""
+#endif
 
 namespace {
 
@@ -132,6 +141,42 @@ TEST_F(RleBatch, TakenNamesAreNeverReplacedWithoutForce)
     EXPECT_EQ(FileBytes(Path("copy.txt")), QByteArray("hello"));
 }
 
+TEST_F(RleBatch, FoldersAndFifosAreNeverTargetsAndLinksAreTakenNames)
+{
+    WriteFile(Path("a.txt"), "hello");
+    ASSERT_EQ(Rle({"pack", "a.txt"}).status, 0);
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(Path("fifo")).constData(), 0600), 0);
+    const QStringList before = Listing(dir_.path());
+    for (const QString& target : {QStringLiteral("folder"), QStringLiteral("fifo")}) {
+        for (const QString& command : {QStringLiteral("pack a.txt"), QStringLiteral("unpack a.txt.rle")}) {
+            for (const QString& force : {QString(), QStringLiteral("--force")}) {
+                QStringList args = command.split(' ') + QStringList{"-o", target};
+                if (!force.isEmpty())
+                    args << force;
+                const BatchRun run = Rle(args);
+                SCOPED_TRACE(args.join(' ').toStdString() + " -> " + run.err.toStdString());
+                EXPECT_EQ(run.status, 1);
+                EXPECT_EQ(run.err, QStringLiteral("\"%1\" — не файл, а папка, устройство или канал: сохранить под "
+                                                  "этим именем нельзя. Выберите другое имя.\n")
+                                       .arg(target));
+                EXPECT_EQ(Listing(dir_.path()), before);
+            }
+        }
+    }
+
+    // A link that points nowhere is a taken name; --force replaces the link, not its target.
+    ASSERT_EQ(symlink("nowhere", QFile::encodeName(Path("link.rle")).constData()), 0);
+    const BatchRun refused = Rle({"pack", "a.txt", "-o", "link.rle"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.startsWith(QStringLiteral("Файл \"link.rle\" существует."))) << refused.err.toStdString();
+    EXPECT_TRUE(QFileInfo(Path("link.rle")).isSymLink());
+    EXPECT_EQ(Rle({"pack", "a.txt", "-o", "link.rle", "--force"}).status, 0);
+    EXPECT_FALSE(QFileInfo(Path("link.rle")).isSymLink());
+    EXPECT_EQ(FileBytes(Path("link.rle")), FileBytes(Path("a.txt.rle")));
+    EXPECT_FALSE(QFileInfo::exists(Path("nowhere")));
+}
+
 TEST_F(RleBatch, FailuresGoToStderrWithANonZeroStatusAndWriteNothing)
 {
     WriteFile(Path("notes.txt"), "just text\r\n");
@@ -161,6 +206,91 @@ TEST_F(RleBatch, FailuresGoToStderrWithANonZeroStatusAndWriteNothing)
         EXPECT_EQ(run.out, QString());
         EXPECT_EQ(Listing(dir_.path()), before);
     }
+}
+
+TEST_F(RleBatch, CommandLineMistakesAreToldInRussianWithStatus2)
+{
+    WriteFile(Path("a.txt"), "hello");
+    const struct {
+        QStringList args;
+        QString error;  // the first line of stderr
+    } cases[] = {
+        {{"pack", "--bogus", "a.txt"}, QStringLiteral("Неизвестный параметр \"--bogus\".")},
+        {{"pack", "a.txt", "-o"}, QStringLiteral("После параметра \"-o\" нужно указать значение.")},
+        {{"pack", "a.txt", "--force=1"}, QStringLiteral("Параметр \"--force\" пишется без значения.")},
+        {{"pack", "a.txt", "-o", "x.rle", "-o", "y.rle"},
+         QStringLiteral("Параметр -o, --output указан больше одного раза: укажите его один раз.")},
+        {{"pack", ""}, QStringLiteral("Вместо имени файла указана пустая строка.")},
+        {{"unpack", ""}, QStringLiteral("Вместо имени файла указана пустая строка.")},
+    };
+    for (const auto& c : cases) {
+        const BatchRun run = Rle(c.args);
+        SCOPED_TRACE(c.args.join(' ').toStdString() + " -> " + run.err.toStdString());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err.section('\n', 0, 0), c.error);
+        EXPECT_EQ(Listing(dir_.path()), QStringList{"a.txt"});
+    }
+}
+
+TEST_F(RleBatch, WithoutAScreenTheWindowSaysHowToStartInstead)
+{
+    // Rle() runs without DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM.
+    const BatchRun run = Rle({});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.startsWith(QStringLiteral("Не найден экран"))) << run.err.toStdString();
+#ifdef RLE_EXECUTABLE
+    EXPECT_TRUE(run.err.contains(QStringLiteral("xvfb-run -a " RLE_EXECUTABLE "\n"))) << run.err.toStdString();
+#endif
+    EXPECT_TRUE(run.err.contains(QStringLiteral("rle --help"))) << run.err.toStdString();
+}
+
+TEST_F(RleBatch, NamesThatAreNotUtf8AreOpenedAsTheyAreAndShownReadably)
+{
+#ifdef RLE_EXECUTABLE
+    // "при.txt" in Windows-1251, as a school computer's disk may hold it.
+    const QByteArray name = QByteArray("\xef\xf0\xe8.txt");
+    const QByteArray folder = QFile::encodeName(dir_.path());
+    {
+        QFile file;
+        const int fd = ::open((folder + '/' + name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        file.write("hello");
+    }
+    // The shell hands the name's bytes over as they are; Qt's own decoding would lose them.
+    const auto run = [&](const char* command, const QByteArray& file) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(dir_.path());
+        QByteArray octal;
+        for (const char c : file)
+            octal += QByteArray("\\") + QByteArray::number(static_cast<unsigned char>(c), 8);
+        process.start(QStringLiteral("/bin/sh"),
+                      {QStringLiteral("-c"), QStringLiteral("exec \"$0\" %1 \"$(printf '%2')\"").arg(command, QString::fromLatin1(octal)),
+                       QStringLiteral(RLE_EXECUTABLE)});
+        EXPECT_TRUE(process.waitForFinished(60000));
+        BatchRun result;
+        result.status = process.exitCode();
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    };
+    const BatchRun pack = run("pack", name);
+    EXPECT_EQ(pack.status, 0) << pack.err.toStdString();
+    EXPECT_TRUE(pack.out.startsWith(QStringLiteral("Упакованный файл успешно сохранён под именем \"при.txt.rle\".")))
+        << pack.out.toStdString();
+    EXPECT_EQ(::access((folder + '/' + name + ".rle").constData(), F_OK), 0);
+    // The name is stored as its Windows-1251 bytes, which read back as "при.txt": the file
+    // comes back under that name as this system writes names.
+    ASSERT_EQ(::unlink((folder + '/' + name).constData()), 0);
+    const BatchRun unpack = run("unpack", name + ".rle");
+    EXPECT_EQ(unpack.status, 0) << unpack.err.toStdString();
+    EXPECT_EQ(unpack.out, QStringLiteral("Распакованный файл успешно сохранён под именем \"при.txt\".\n"));
+    EXPECT_EQ(FileBytes(Path(QStringLiteral("при.txt"))), QByteArray("hello"));
+    ::unlink((folder + '/' + name + ".rle").constData());  // a name QTemporaryDir cannot remove
+#endif
 }
 
 TEST_F(RleBatch, HelpAndVersion)

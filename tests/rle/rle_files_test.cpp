@@ -226,8 +226,10 @@ TEST(RleFiles, FailuresNameTheFileAndWriteNothing)
     // A save that cannot be opened, and one whose final rename fails, leave nothing behind.
     EXPECT_EQ(ErrorOf([&] { SaveWholeFile(dir.filePath("no/such/folder/x.rle"), Chars("abc")); }),
               ("Не могу создать файл " + dir.filePath("no/such/folder/x.rle")).toStdString());
-    EXPECT_EQ(ErrorOf([&] { SaveWholeFile(dir.filePath("folder"), Chars("abc")); }),
-              ("Не могу создать файл " + dir.filePath("folder")).toStdString());
+    EXPECT_EQ(ErrorOf([&] { SaveWholeFile(dir.filePath("folder"), Chars("abc"), ExistingTarget::Replace); }),
+              ("\"" + dir.filePath("folder") +
+               "\" — не файл, а папка, устройство или канал: сохранить под этим именем нельзя. Выберите другое имя.")
+                  .toStdString());
     EXPECT_EQ(Listing(dir.path()), before);
     EXPECT_TRUE(Listing(dir.filePath("folder")).isEmpty());
     EXPECT_EQ(FileBytes(text), Chars("Hello, world!\r\n"));
@@ -323,6 +325,43 @@ TEST(RleFiles, PiecewiseCommandsFailLikeWholeFileOnesAndWriteNothing)
 }  // namespace
 
 namespace {
+
+TEST(RleFiles, ANameTakenWhilePackingOrUnpackingIsKeptUnlessReplacingWasAgreed)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("a.txt"));
+    WriteFile(source, RleBytes(3u << 20, 'a'));
+    const QString packed = dir.filePath(QStringLiteral("a.txt.rle"));
+    PackFileInPieces(source, packed);
+    const QString target = dir.filePath(QStringLiteral("out"));
+    struct Command {
+        const char* what;
+        std::function<void(const FileProgress&, ExistingTarget)> run;
+    };
+    const Command commands[] = {
+        {"pack", [&](const FileProgress& p, ExistingTarget e) { PackFileInPieces(source, target, p, e); }},
+        {"unpack", [&](const FileProgress& p, ExistingTarget e) { UnpackFileInPieces(packed, target, p, e); }},
+    };
+    for (const Command& c : commands) {
+        for (const ExistingTarget existing : {ExistingTarget::Keep, ExistingTarget::Replace}) {
+            SCOPED_TRACE(std::string(c.what) + (existing == ExistingTarget::Keep ? ", keeping" : ", replacing"));
+            QFile::remove(target);
+            const auto appear = [&](std::int64_t, std::int64_t) {
+                if (!QFile::exists(target))
+                    WriteFile(target, Chars("mine"));
+                return true;
+            };
+            if (existing == ExistingTarget::Keep) {
+                EXPECT_THROW(c.run(appear, existing), TargetTakenError);
+                EXPECT_EQ(FileBytes(target), Chars("mine"));
+            } else {
+                c.run(appear, existing);
+                EXPECT_NE(FileBytes(target), Chars("mine"));
+            }
+            EXPECT_EQ(Listing(dir.path()), QStringList({"a.txt", "a.txt.rle", "out"}));
+        }
+    }
+}
 
 TEST(RleFiles, PiecewiseCommandsReportProgressAndStopWritingNothing)
 {
