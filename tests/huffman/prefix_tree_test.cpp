@@ -19,8 +19,10 @@
 #include <vector>
 
 // Every allocation of this test program is counted, so that a test sees whether a tree was
-// released whole. (Arrays and the nothrow forms go through these two as well.) Not inlined:
-// inlined into a container, free() on memory from operator new looks like a mismatch.
+// released whole. Every form is replaced, the arrays and the nothrow ones too: a form left to
+// the library (or to AddressSanitizer, which supplies its own) would allocate memory that
+// the replaced delete then frees with free(). Not inlined: inlined into a container, free()
+// on memory from operator new looks like a mismatch.
 namespace {
 std::atomic<long long> gLiveAllocations{0};
 }
@@ -46,6 +48,27 @@ std::atomic<long long> gLiveAllocations{0};
 {
     operator delete(p);
 }
+
+[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+[[gnu::noinline]] void* operator new[](std::size_t size) { return operator new(size); }
+
+[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
+{
+    return operator new(size, tag);
+}
+
+[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept { operator delete(p); }
+[[gnu::noinline]] void operator delete[](void* p) noexcept { operator delete(p); }
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+[[gnu::noinline]] void operator delete[](void* p, const std::nothrow_t&) noexcept { operator delete(p); }
 
 namespace {
 
