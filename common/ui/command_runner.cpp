@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
@@ -17,6 +18,9 @@
 CommandRunner::CommandRunner(QWidget* window, UserDialogs& dialogs)
     : QObject(window), window_(window), dialogs_(dialogs)
 {
+    // For good, not per job: a filter added or removed while a key event is being filtered
+    // (a job started by a function key) would make Qt hand that event on twice.
+    qApp->installEventFilter(this);
 }
 
 CommandRunner::~CommandRunner()
@@ -87,6 +91,17 @@ void CommandRunner::runJob(const std::function<void(const FileProgress& progress
         throw CommandCancelled{};
     if (error)
         std::rethrow_exception(error);
+}
+
+bool CommandRunner::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && jobRunning() && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->window() == window_
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        cancel();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void CommandRunner::cancel()

@@ -62,6 +62,10 @@ public:
     // percent (halves to even), 0 for a total of 0 or less, at most 100.
     static int Percent(std::int64_t done, std::int64_t total);
 
+protected:
+    // While a job runs: Esc pressed anywhere in the window stops it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     void busyChanged(bool busy);
     void jobStarted();

@@ -216,12 +216,6 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     if (!watched->isWidgetType())
         return QWidget::eventFilter(watched, event);
     auto* widget = static_cast<QWidget*>(watched);
-    // Esc stops a running file job, wherever the focus is in this window.
-    if (event->type() == QEvent::KeyPress && Runner->jobRunning() && widget->window() == this
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        Runner->cancel();
-        return true;
-    }
     // Ctrl+A in either memo, before the memo's own handling (which knows only the Latin A).
     if (event->type() == QEvent::KeyPress && (widget == FromMemo || widget == PackedMemo)) {
         if (FromMemoKeyDown(widget, static_cast<QKeyEvent*>(event)))

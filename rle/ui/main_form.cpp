@@ -92,13 +92,6 @@ void TMainForm::showEvent(QShowEvent* event)
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
-    // Esc stops a running file job, wherever the focus is in this window.
-    if (event->type() == QEvent::KeyPress && Runner->jobRunning() && watched->isWidgetType()
-        && static_cast<QWidget*>(watched)->window() == this
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        Runner->cancel();
-        return true;
-    }
     if (IsWindowKeyRelease(this, watched, event))
         FormKeyUp(static_cast<QKeyEvent*>(event));
     return QWidget::eventFilter(watched, event);
