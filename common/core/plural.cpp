@@ -11,14 +11,14 @@ namespace {
 std::string UnitText(PluralUnit unit, int form, int n)
 {
     static const std::array<const char*, 3> kByteForms = {
-        ZQ_TRANSLATE_NOOP("PluralCount", "%1 байт"),
-        ZQ_TRANSLATE_NOOP("PluralCount", "%1 байта"),
-        ZQ_TRANSLATE_NOOP("PluralCount", "%1 байтов"),
+        ZQ_TRANSLATE_N_NOOP("PluralCount", "%1 байт"),
+        ZQ_TRANSLATE_N_NOOP("PluralCount", "%1 байта"),
+        ZQ_TRANSLATE_N_NOOP("PluralCount", "%1 байтов"),
     };
     static const std::array<const char*, 3> kBitForms = {
-        ZQ_TRANSLATE_NOOP("PluralCount", "%1 бит"),
-        ZQ_TRANSLATE_NOOP("PluralCount", "%1 бита"),
-        ZQ_TRANSLATE_NOOP("PluralCount", "%1 битов"),
+        ZQ_TRANSLATE_N_NOOP("PluralCount", "%1 бит"),
+        ZQ_TRANSLATE_N_NOOP("PluralCount", "%1 бита"),
+        ZQ_TRANSLATE_N_NOOP("PluralCount", "%1 битов"),
     };
     const char* text = (unit == PluralUnit::Byte ? kByteForms : kBitForms)[static_cast<std::size_t>(form)];
     return ZqTrN("PluralCount", text, nullptr, n);

@@ -4,8 +4,9 @@
 // The codec cores build their messages in Russian, the source language of every text of the
 // programs. A program that shows another language installs a hook (the Qt layer's calls
 // QCoreApplication::translate); without one, every text comes back as written. lupdate reads
-// ZqTr and ZqTrN as spellings of translate() and ZQ_TRANSLATE_NOOP as QT_TRANSLATE_NOOP, so
-// each literal below lands in the catalogue under its context.
+// ZqTr and ZqTrN as spellings of translate() and ZQ_TRANSLATE_NOOP, ZQ_TRANSLATE_N_NOOP as
+// QT_TRANSLATE_NOOP, QT_TRANSLATE_N_NOOP, so each marked literal lands in the catalogue
+// under its context.
 //
 // Texts that hold a file name or a number are templates with %1, %2 (replaced by ZqArg), so
 // that a translation may put them in another order.
@@ -16,6 +17,8 @@
 // Marks a literal for the catalogue where it is defined (a constant thrown later); the text
 // is translated where it is used, with the same context.
 #define ZQ_TRANSLATE_NOOP(context, text) text
+// The same for a text translated with ZqTrN (its translation has plural forms).
+#define ZQ_TRANSLATE_N_NOOP(context, text) text
 
 // The hook: text of context translated, UTF-8. n >= 0 chooses among the plural forms of a
 // translation (the count the text speaks of); n < 0 for texts without one.
