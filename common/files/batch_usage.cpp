@@ -37,7 +37,7 @@ QString ParseErrorText(const QCommandLineParser& parser)
 LanguageRequest TakeLanguageOption(const QStringList& arguments, InterfaceLanguage fallback)
 {
     const QString option = QStringLiteral("--lang");
-    LanguageRequest request{fallback, {}, {}};
+    LanguageRequest request{fallback, {}, LanguageRequest::Problem::None, {}};
     QStringList values;
     bool optionsEnded = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -49,8 +49,7 @@ LanguageRequest TakeLanguageOption(const QStringList& arguments, InterfaceLangua
             request.rest << word;
         } else if (word == option) {
             if (i + 1 >= arguments.size()) {
-                request.error = QCoreApplication::translate("BatchUsage", "После параметра %1 нужно указать значение.")
-                                    .arg(QLatin1Char('"') + option + QLatin1Char('"'));
+                request.problem = LanguageRequest::Problem::MissingValue;
                 return request;
             }
             values << arguments[++i];
@@ -61,19 +60,37 @@ LanguageRequest TakeLanguageOption(const QStringList& arguments, InterfaceLangua
         }
     }
     if (values.size() > 1) {
-        request.error = QCoreApplication::translate("BatchUsage", "Параметр %1 указан больше одного раза: укажите его один раз.")
-                            .arg(option);
+        request.problem = LanguageRequest::Problem::Repeated;
     } else if (values.size() == 1) {
         const QString value = values.first().toLower();
-        if (value == QLatin1String("en"))
+        if (value == QLatin1String("en")) {
             request.language = InterfaceLanguage::English;
-        else if (value == QLatin1String("ru"))
+        } else if (value == QLatin1String("ru")) {
             request.language = InterfaceLanguage::Russian;
-        else
-            request.error = QCoreApplication::translate("BatchUsage", "Неизвестный язык \"%1\": укажите --lang ru или --lang en.")
-                                .arg(PrintableName(values.first()));
+        } else {
+            request.problem = LanguageRequest::Problem::UnknownValue;
+            request.value = values.first();
+        }
     }
     return request;
+}
+
+QString LanguageRequest::errorText() const
+{
+    switch (problem) {
+    case Problem::MissingValue:
+        return QCoreApplication::translate("BatchUsage", "После параметра %1 нужно указать значение.")
+            .arg(QStringLiteral("\"--lang\""));
+    case Problem::Repeated:
+        return QCoreApplication::translate("BatchUsage", "Параметр %1 указан больше одного раза: укажите его один раз.")
+            .arg(QStringLiteral("--lang"));
+    case Problem::UnknownValue:
+        return QCoreApplication::translate("BatchUsage", "Неизвестный язык \"%1\": укажите --lang ru или --lang en.")
+            .arg(PrintableName(value));
+    case Problem::None:
+        break;
+    }
+    return {};
 }
 
 std::optional<QString> RepeatedOptionText(const QCommandLineParser& parser, const QCommandLineOption& option)

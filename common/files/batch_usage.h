@@ -18,9 +18,17 @@ QString ParseErrorText(const QCommandLineParser& parser);
 // A command line's language: --lang VALUE or --lang=VALUE (en or ru), in any place before a
 // "--" that ends the options, taken out of the arguments so that the rest parse as before.
 struct LanguageRequest {
+    enum class Problem { None, MissingValue, Repeated, UnknownValue };
+
     InterfaceLanguage language;  // the one asked for, else the fallback
     QStringList rest;            // the arguments without --lang and its value
-    QString error;               // a usage error (a value missing or unknown, --lang twice), else empty
+    Problem problem = Problem::None;
+    QString value;               // the unknown value
+
+    bool ok() const { return problem == Problem::None; }
+    // The usage error, said in the language in use when it is asked for (so that it follows
+    // the language this request settles). REQUIRES: !ok().
+    QString errorText() const;
 };
 LanguageRequest TakeLanguageOption(const QStringList& arguments, InterfaceLanguage fallback);
 

@@ -201,7 +201,7 @@ int Batch::Analyse(const QString& file)
 bool WantsBatchMode(const QStringList& arguments)
 {
     const LanguageRequest request = TakeLanguageOption(arguments, InterfaceLanguage::Russian);
-    return request.rest.size() > 1 || !request.error.isEmpty();
+    return request.rest.size() > 1 || !request.ok();
 }
 
 int RunHuffmanBatch(const QStringList& arguments, QTextStream& out, QTextStream& err, InterfaceLanguage fallback)
@@ -209,7 +209,7 @@ int RunHuffmanBatch(const QStringList& arguments, QTextStream& out, QTextStream&
     const LanguageRequest request = TakeLanguageOption(arguments, fallback);
     const ScopedInterfaceLanguage language(request.language);
     Batch batch(out, err);
-    const int status = request.error.isEmpty() ? batch.Run(request.rest) : batch.Usage(request.error);
+    const int status = request.ok() ? batch.Run(request.rest) : batch.Usage(request.errorText());
     out.flush();
     err.flush();
     return status;

@@ -25,7 +25,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < argc; ++i)
         arguments << DecodeLocalName(argv[i]);
     const LanguageRequest request = TakeLanguageOption(arguments, SystemLanguage(QLocale().uiLanguages()));
-    if (request.rest.size() > 1 || !request.error.isEmpty())
+    if (request.rest.size() > 1 || !request.ok())
         return RunRleBatch(argc, argv);  // QCoreApplication only: no display needed
     if (!HasScreenForWindow()) {
         QCoreApplication app(argc, argv);

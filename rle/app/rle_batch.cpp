@@ -105,8 +105,8 @@ int RunRleBatch(const QStringList& commandLine, QTextStream& out, QTextStream& e
         err.flush();
         return kWrongUsage;
     };
-    if (!request.error.isEmpty())
-        return wrongUsage(request.error);
+    if (!request.ok())
+        return wrongUsage(request.errorText());
     if (!parser.parse(arguments))
         return wrongUsage(ParseErrorText(parser));
     if (const std::optional<QString> repeated = RepeatedOptionText(parser, outputOption))

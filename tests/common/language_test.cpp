@@ -54,12 +54,13 @@ TEST(InterfaceLanguage, LangOptionIsTakenOutAnywhereBeforeTheEndOfOptions)
         const LanguageRequest request = TakeLanguageOption(c.arguments, InterfaceLanguage::Russian);
         const std::string shown = c.arguments.join(' ').toStdString();
         EXPECT_EQ(request.language, c.language) << shown;
-        EXPECT_EQ(!request.error.isEmpty(), c.error) << shown;
-        if (!c.error)
+        EXPECT_EQ(!request.ok(), c.error) << shown;
+        if (!c.error) {
             EXPECT_EQ(request.rest, c.rest) << shown;
+        }
     }
     EXPECT_EQ(TakeLanguageOption({"rle", "pack"}, InterfaceLanguage::English).language, InterfaceLanguage::English);
-    EXPECT_EQ(TakeLanguageOption({"rle", "--lang", "xx"}, InterfaceLanguage::Russian).error,
+    EXPECT_EQ(TakeLanguageOption({"rle", "--lang", "xx"}, InterfaceLanguage::Russian).errorText(),
               QStringLiteral("Неизвестный язык \"xx\": укажите --lang ru или --lang en."));
 }
 

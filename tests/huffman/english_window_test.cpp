@@ -7,7 +7,7 @@
 #include "common/ui/scripted_dialogs.h"
 #include "common/ui/zq_hide_rich_edit.h"
 #include "common/version.h"
-#include "support/clipped_texts.h"
+#include "tests/support/clipped_texts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -69,12 +69,12 @@ TEST(HuffmanInEnglish, CaptionsFitForEveryMethodAndTextsFollowTheLanguage)
         for (const char* label : {"ResLabel", "BitsLabel", "RatioLabel", "MaxRatioLabel"})
             labels << form.findChild<QLabel*>(QLatin1String(label))->text();
         EXPECT_EQ(labels, c.huffmanLabels);
-        EXPECT_EQ(ClippedTexts(&form), QStringList()) << name << ", Huffman";
+        EXPECT_EQ(ClippedTexts(&form).join(QLatin1Char('\n')).toStdString(), "") << name << ", Huffman";
 
         // LZW shows its two check boxes and its own lines.
         method->setCurrentIndex(2);
         EXPECT_TRUE(form.findChild<QCheckBox*>(QStringLiteral("Sym256CB"))->isVisible());
-        EXPECT_EQ(ClippedTexts(&form), QStringList()) << name << ", LZW";
+        EXPECT_EQ(ClippedTexts(&form).join(QLatin1Char('\n')).toStdString(), "") << name << ", LZW";
 
         EXPECT_TRUE(form.HelpForm->zqHideRichEdit1->toPlainText().startsWith(c.helpStart)) << name;
         EXPECT_TRUE(dialogs.calls().empty());

@@ -7,7 +7,7 @@
 #include "common/ui/scripted_dialogs.h"
 #include "common/ui/zq_hide_rich_edit.h"
 #include "common/version.h"
-#include "support/clipped_texts.h"
+#include "tests/support/clipped_texts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -52,12 +52,12 @@ TEST(RleInEnglish, CaptionsFitAndTextsFollowTheLanguage)
 
         EXPECT_EQ(form.windowTitle(), c.title);
         EXPECT_EQ(form.findChild<QToolButton*>(QStringLiteral("OpenBtn1"))->text(), c.openButton);
-        EXPECT_EQ(ClippedTexts(&form), QStringList()) << name;
+        EXPECT_EQ(ClippedTexts(&form).join(QLatin1Char('\n')).toStdString(), "") << name;
 
         form.findChild<QPlainTextEdit*>(QStringLiteral("Memo"))->setPlainText(QStringLiteral("aaaab"));
         QTest::mouseClick(form.findChild<QToolButton*>(QStringLiteral("PackBtn")), Qt::LeftButton);
         EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("StatusBar2"))->text(), c.status2);
-        EXPECT_EQ(ClippedTexts(&form), QStringList()) << name << " after packing";
+        EXPECT_EQ(ClippedTexts(&form).join(QLatin1Char('\n')).toStdString(), "") << name << " after packing";
 
         EXPECT_EQ(form.HelpForm->windowTitle(), c.helpStart);
         EXPECT_TRUE(form.HelpForm->zqHideRichEdit1->toPlainText().startsWith(c.helpStart)) << name;

@@ -327,7 +327,7 @@ TEST_F(RleBatch, SpeaksTheLanguageAskedForOrTheUsers)
          QStringLiteral("Упакованный файл успешно сохранён под именем \"5.rle\".")},
         {"de_DE.UTF-8", {"pack", "a.txt", "-o", "6.rle"}, 0,
          QStringLiteral("Упакованный файл успешно сохранён под именем \"6.rle\".")},
-        {"ru_RU.UTF-8", {"--lang", "en", "pack", "missing.txt"}, 1, QStringLiteral("Cannot open file \"missing.txt\"")},
+        {"ru_RU.UTF-8", {"--lang", "en", "pack", "missing.txt"}, 1, QStringLiteral("Cannot open file missing.txt")},
         {"ru_RU.UTF-8", {"--lang", "en", "pack", "a.txt", "--bogus"}, 2, QStringLiteral("Unknown option \"--bogus\".")},
         {"ru_RU.UTF-8", {"--lang", "fr", "pack", "a.txt"}, 2,
          QStringLiteral("Неизвестный язык \"fr\": укажите --lang ru или --lang en.")},

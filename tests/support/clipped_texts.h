@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QStringList>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QToolButton>
 #include <QWidget>
@@ -80,9 +81,18 @@ inline QStringList ClippedTexts(const QWidget* window)
             if (button->text().isEmpty() || (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly))
                 continue;
             text = button->text();
-            // The size hint holds the text's advance and what stands beside it (an icon, a
-            // check mark) with the style's margins.
-            needed = std::max(button->sizeHint().width(), TextWidth(metrics, text));
+            if (const auto* check = qobject_cast<const QCheckBox*>(w)) {
+                // The check mark, then the text.
+                QStyleOptionButton option;
+                option.initFrom(check);
+                option.text = text;
+                const QRect contents = check->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, check);
+                needed = contents.left() + TextWidth(metrics, text);
+            } else {
+                // The size hint holds the text's advance and the icon beside it, with the
+                // style's margins.
+                needed = std::max(button->sizeHint().width(), TextWidth(metrics, text));
+            }
         } else {
             continue;
         }
