@@ -29,7 +29,7 @@ is_off() {
 
 packages=(cmake make g++ pkg-config)
 is_off "$(asked ZQ_WITH_QT ON)" ||
-  packages+=(qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev fonts-dejavu-core)
+  packages+=(qt6-base-dev qt6-svg-dev qt6-translations-l10n qt6-tools-dev qt6-l10n-tools libgl-dev fonts-dejavu-core)
 is_off "$(asked ZQ_BUILD_TESTS ON)" || packages+=(libgtest-dev libgmock-dev)
 is_off "$(asked ZQ_BUILD_BENCH ON)" || packages+=(libbenchmark-dev)
 "$root/tools/deps.sh" "${packages[@]}"

@@ -2,11 +2,13 @@
 // The one exception type of the codec cores.
 //
 // Bad data (a wrong signature, a damaged tree, a file cut short) is reported by throwing
-// CoreError with the Russian message that the user is shown, UTF-8 encoded. Callers in the
+// CoreError with the message that the user is shown, UTF-8 encoded, in the user's language
+// (Russian unless a translation hook is installed, see translate.h). Callers in the
 // windows and the batch modes catch it in one place and show what() as it stands; code that
 // must tell failures apart (read more of a file cut short, stay quiet on a cancel) branches
 // on kind(), never on the message.
 
+#include "common/core/translate.h"
 #include <stdexcept>
 #include <string>
 
@@ -23,15 +25,19 @@ enum class CoreErrorKind {
 };
 
 // Said when the user stops a long piece of work.
-inline constexpr const char* kCancelledMessage = "Операция прервана пользователем.";
+inline constexpr const char* kCancelledMessage = ZQ_TRANSLATE_NOOP("CoreError", "Операция прервана пользователем.");
 
 class CoreError : public std::runtime_error {
 public:
-    CoreError(CoreErrorKind kind, const std::string& russianMessage)
-        : std::runtime_error(russianMessage), kind_(kind)
+    // message is shown as it stands: a text already translated (ZqTr) and filled in.
+    CoreError(CoreErrorKind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
+    explicit CoreError(const std::string& message) : CoreError(CoreErrorKind::Other, message) {}
+    // markedMessage is a constant marked ZQ_TRANSLATE_NOOP("CoreError", ...): it is translated here.
+    CoreError(CoreErrorKind kind, const char* markedMessage)
+        : CoreError(kind, ZqTr("CoreError", markedMessage))
     {
     }
-    explicit CoreError(const std::string& russianMessage) : CoreError(CoreErrorKind::Other, russianMessage) {}
+    explicit CoreError(const char* markedMessage) : CoreError(CoreErrorKind::Other, markedMessage) {}
 
     CoreErrorKind kind() const { return kind_; }
 

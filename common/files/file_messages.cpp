@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QStringList>
+#include <QCoreApplication>
 
 QString QuotedName(const QString& name) { return QLatin1Char('"') + PrintableName(name) + QLatin1Char('"'); }
 
@@ -12,29 +13,29 @@ QString PackedSavedText(const QString& packedPath, std::int64_t sourceSize, std:
                         QStringView lineBreak)
 {
     const QStringList lines = {
-        QStringLiteral("Упакованный файл успешно сохранён под именем ") +
-            QuotedName(QFileInfo(packedPath).fileName()) + QLatin1Char('.'),
-        QStringLiteral("Размер исходного файла ") + PluralCountText(sourceSize),
-        QStringLiteral("Размер сжатого файла ") + PluralCountText(packedSize),
-        QStringLiteral("Коэффициент сжатия ") +
-            RatioText(static_cast<double>(sourceSize), static_cast<double>(packedSize)),
+        QCoreApplication::translate("FileMessages", "Упакованный файл успешно сохранён под именем %1.")
+            .arg(QuotedName(QFileInfo(packedPath).fileName())),
+        QCoreApplication::translate("FileMessages", "Размер исходного файла %1").arg(PluralCountText(sourceSize)),
+        QCoreApplication::translate("FileMessages", "Размер сжатого файла %1").arg(PluralCountText(packedSize)),
+        QCoreApplication::translate("FileMessages", "Коэффициент сжатия %1")
+            .arg(RatioText(static_cast<double>(sourceSize), static_cast<double>(packedSize))),
     };
     return lines.join(lineBreak);
 }
 
 QString UnpackedNameTakenText(const QString& outputName)
 {
-    return QStringLiteral("Файл ") + QuotedName(outputName) +
-           QStringLiteral(" существует. Выберите другое имя сохраняемого файла.");
+    return QCoreApplication::translate("FileMessages", "Файл %1 существует. Выберите другое имя сохраняемого файла.")
+        .arg(QuotedName(outputName));
 }
 
 QString TakenNameHintText()
 {
-    return QStringLiteral("Файл не заменён: укажите другое имя (-o ИМЯ) или --force.");
+    return QCoreApplication::translate("FileMessages", "Файл не заменён: укажите другое имя (-o ИМЯ) или --force.");
 }
 
 QString UnpackedSavedText(const QString& outputName)
 {
-    return QStringLiteral("Распакованный файл успешно сохранён под именем ") + QuotedName(outputName) +
-           QLatin1Char('.');
+    return QCoreApplication::translate("FileMessages", "Распакованный файл успешно сохранён под именем %1.")
+        .arg(QuotedName(outputName));
 }

@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QCoreApplication>
 
 namespace {
 
@@ -31,7 +32,7 @@ QString Shown(const QString& path) { return PrintableName(QDir::toNativeSeparato
 
 [[noreturn]] void FailTooLarge(const QString& path, std::int64_t size)
 {
-    Fail(QStringLiteral("Файл %1 слишком большой (%2). Можно обработать файл размером не больше %3.")
+    Fail(QCoreApplication::translate("WholeFile", "Файл %1 слишком большой (%2). Можно обработать файл размером не больше %3.")
              .arg(Shown(path), PluralCountText(size), PluralCountText(kMaxWholeFileSize)),
          CoreErrorKind::TooLarge);
 }
@@ -51,7 +52,7 @@ FileReader::FileReader(const QString& path) : path_(path)
         !file_.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         if (fd >= 0)
             ::close(fd);
-        Fail(QStringLiteral("Не могу открыть файл %1").arg(Shown(path)));
+        Fail(QCoreApplication::translate("WholeFile", "Не могу открыть файл %1").arg(Shown(path)));
     }
     reportedSize_ = file_.size();
     if (reportedSize_ > kMaxWholeFileSize)
@@ -65,7 +66,7 @@ std::size_t FileReader::Read(std::span<std::uint8_t> out)
         const qint64 got = file_.read(reinterpret_cast<char*>(out.data() + filled),
                                       static_cast<qint64>(out.size() - filled));
         if (got < 0)
-            Fail(QStringLiteral("Не могу прочитать файл %1").arg(Shown(path_)));
+            Fail(QCoreApplication::translate("WholeFile", "Не могу прочитать файл %1").arg(Shown(path_)));
         if (got == 0)
             break;
         filled += static_cast<std::size_t>(got);
@@ -97,7 +98,7 @@ void FileReader::Rewind()
     if (total_ == 0 && file_.pos() == 0)
         return;
     if (!file_.seek(0))
-        Fail(QStringLiteral("Не могу прочитать файл %1").arg(Shown(path_)));
+        Fail(QCoreApplication::translate("WholeFile", "Не могу прочитать файл %1").arg(Shown(path_)));
     total_ = 0;
 }
 
@@ -124,8 +125,9 @@ void RequireRegularSource(const QString& path)
 {
     struct stat st {};
     if (::stat(EncodeLocalName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
-        Fail(QStringLiteral("%1 — не файл, а канал или устройство: такой источник можно прочитать только один раз, "
-                            "а сжатие читает файл дважды. Сохраните данные в файл и сожмите его.")
+        Fail(QCoreApplication::translate("WholeFile",
+                                        "%1 — не файл, а канал или устройство: такой источник можно прочитать только один раз, "
+                                        "а сжатие читает файл дважды. Сохраните данные в файл и сожмите его.")
                  .arg(QuotedName(Shown(path))));
 }
 
@@ -182,7 +184,7 @@ bool RenameWithoutReplacing(const char* from, const char* to)
 }  // namespace
 
 TargetTakenError::TargetTakenError(const QString& takenPath)
-    : CoreError((QStringLiteral("Файл ") + QuotedName(Shown(takenPath)) + QStringLiteral(" существует.")).toStdString()),
+    : CoreError(QCoreApplication::translate("WholeFile", "Файл %1 существует.").arg(QuotedName(Shown(takenPath))).toStdString()),
       path(takenPath)
 {
 }
@@ -193,8 +195,8 @@ void RequireFileTarget(const QString& path)
 {
     const std::optional<struct stat> st = StatOf(path);
     if (st && !S_ISREG(st->st_mode) && !S_ISLNK(st->st_mode))
-        Fail(QStringLiteral("%1 — не файл, а папка, устройство или канал: сохранить под этим именем нельзя. "
-                            "Выберите другое имя.")
+        Fail(QCoreApplication::translate("WholeFile", "%1 — не файл, а папка, устройство или канал: сохранить под этим именем нельзя. "
+                                                    "Выберите другое имя.")
                  .arg(QuotedName(Shown(path))));
 }
 
@@ -288,7 +290,7 @@ void FileWriter::Commit()
 void FileWriter::Fail()
 {
     RemoveTemporary();
-    ::Fail(QStringLiteral("Не могу создать файл %1").arg(Shown(path_)));
+    ::Fail(QCoreApplication::translate("WholeFile", "Не могу создать файл %1").arg(Shown(path_)));
 }
 
 std::vector<std::uint8_t> ReadWholeFile(const QString& path)

@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <QCoreApplication>
 
 std::vector<std::uint8_t> StoredNameBytes(const QString& bareName)
 {
@@ -67,8 +68,8 @@ QString SafeOutputName(const QString& storedName)
     const QString name = LastNameComponent(storedName);
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
         std::any_of(name.begin(), name.end(), IsControl))
-        throw CoreError(CoreErrorKind::UnsafeName, QStringLiteral("В упакованном файле записано недопустимое имя файла \"%1\". "
-                                       "Файл не распакован.")
+        throw CoreError(CoreErrorKind::UnsafeName, QCoreApplication::translate("StoredName", "В упакованном файле записано недопустимое имя файла \"%1\". "
+                                                                                  "Файл не распакован.")
                             .arg(PrintableName(storedName))
                             .toStdString());
     return name;

@@ -1,6 +1,7 @@
 #include "common/ui/display_check.h"
 
 #include <QtGlobal>
+#include <QCoreApplication>
 
 bool HasScreenForWindow()
 {
@@ -13,8 +14,9 @@ bool HasScreenForWindow()
 
 QString NoScreenText(const QString& program, const QString& name)
 {
-    return QStringLiteral("Не найден экран для окна программы: не заданы переменные DISPLAY и WAYLAND_DISPLAY.\n"
-                          "Открыть окно на виртуальном экране: xvfb-run -a %1\n"
-                          "Работа без окна, из командной строки: %2 --help\n")
+    return QCoreApplication::translate("DisplayCheck",
+                                       "Не найден экран для окна программы: не заданы переменные DISPLAY и WAYLAND_DISPLAY.\n"
+                                       "Открыть окно на виртуальном экране: xvfb-run -a %1\n"
+                                       "Работа без окна, из командной строки: %2 --help\n")
         .arg(program, name);
 }

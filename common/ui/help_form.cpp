@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QCoreApplication>
 
 namespace {
 
@@ -14,11 +15,17 @@ constexpr QSize kClientSize = DesignedClientSize(772, 496);
 
 }  // namespace
 
+QString HelpResource()
+{
+    //: The resource path of the help text in this language: the English text is ":/RHELP_EN".
+    return QCoreApplication::translate("THelpForm", ":/RHELP");
+}
+
 THelpForm::THelpForm(const QString& caption, QWidget* parent, const QString& resource)
     : QDialog(parent), zqHideRichEdit1(new TzqHideRichEdit(this))
 {
     setObjectName(QStringLiteral("HelpForm"));
-    setWindowTitle(caption);
+    setWindowTitle(QCoreApplication::translate("THelpForm", caption.toUtf8().constData()));
     zqHideRichEdit1->setObjectName(QStringLiteral("zqHideRichEdit1"));
     zqHideRichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     zqHideRichEdit1->setSingleLine(false);

@@ -9,18 +9,23 @@
 
 class TzqHideRichEdit;
 
-// The help window's caption in each program.
-inline const QString kRleHelpCaption = QStringLiteral("Тренажер для изучения алгоритма сжатия RLE");
+// The help window's caption in each program, in Russian; the window shows it translated.
+inline const QString kRleHelpCaption =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("THelpForm", "Тренажер для изучения алгоритма сжатия RLE"));
 inline const QString kHuffmanHelpCaption =
-    QStringLiteral("Тренажер для изучения алгоритмов сжатия Хаффмана и Шеннона-Фано");
+    QString::fromUtf8(QT_TRANSLATE_NOOP("THelpForm", "Тренажер для изучения алгоритмов сжатия Хаффмана и Шеннона-Фано"));
+
+// The resource of the help text in the interface's language: ":/RHELP" (Russian), or the one
+// its translation names. Each program carries its own text under both names.
+QString HelpResource();
 
 class THelpForm : public QDialog {
     Q_OBJECT
 public:
     // Loads the help text at once. A missing or unreadable resource leaves the viewer empty;
     // the program starts all the same.
-    explicit THelpForm(const QString& caption, QWidget* parent = nullptr,
-                       const QString& resource = QStringLiteral(":/RHELP"));
+    // caption is one of the captions above (shown translated).
+    explicit THelpForm(const QString& caption, QWidget* parent = nullptr, const QString& resource = HelpResource());
 
     TzqHideRichEdit* zqHideRichEdit1;
 

@@ -1,7 +1,8 @@
 #pragma once
 // Qt's own texts in Russian: the buttons of message boxes, the file dialog's columns, places
-// and messages ("Компьютер", "Имя", "Файл не найден…"). The whole interface of the programs is
-// Russian, so these are loaded whatever the system's locale says.
+// and messages ("Компьютер", "Имя", "Файл не найден…"). With a Russian interface these are
+// loaded whatever the system's locale says; with an English one they are not (Qt's own
+// texts are English).
 
 class QCoreApplication;
 class QTranslator;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <exception>
 #include <new>
+#include <QCoreApplication>
 
 bool RunCommand(QWidget* window, UserDialogs& dialogs, const std::function<void()>& command)
 {
@@ -18,11 +19,11 @@ bool RunCommand(QWidget* window, UserDialogs& dialogs, const std::function<void(
     } catch (const CoreError& e) {
         message = QString::fromUtf8(e.what());
     } catch (const std::bad_alloc&) {
-        message = QString::fromUtf8(kOutOfMemoryMessage);
+        message = QCoreApplication::translate("CommandRunner", kOutOfMemoryMessage);
     } catch (const std::exception& e) {
-        message = QStringLiteral("Внутренняя ошибка программы: ") + QString::fromUtf8(e.what());
+        message = QCoreApplication::translate("CommandRunner", "Внутренняя ошибка программы: %1").arg(QString::fromUtf8(e.what()));
     } catch (...) {
-        message = QStringLiteral("Внутренняя ошибка программы.");
+        message = QCoreApplication::translate("CommandRunner", "Внутренняя ошибка программы.");
     }
     // Shown outside the handler, so that the exception's memory is released first.
     try {

@@ -2,6 +2,7 @@
 // Every command of a window runs inside RunCommand: an error that ends the command is shown
 // in an error box and the window stays usable, as after any finished command.
 
+#include "common/core/translate.h"
 #include <functional>
 
 class QWidget;
@@ -11,7 +12,7 @@ class UserDialogs;
 struct CommandCancelled {};
 
 // The message shown when memory runs out during a command.
-inline constexpr const char* kOutOfMemoryMessage = "Недостаточно памяти для выполнения команды.";
+inline constexpr const char* kOutOfMemoryMessage = ZQ_TRANSLATE_NOOP("CommandRunner", "Недостаточно памяти для выполнения команды.");
 
 // Runs command(). CommandCancelled ends it silently. A CoreError's message is shown as it stands (it is the user's Russian
 // message); running out of memory shows kOutOfMemoryMessage; any other exception shows

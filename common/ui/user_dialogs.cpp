@@ -43,6 +43,9 @@ QString ShownText(QString text)
     return text;
 }
 
+// A title constant of user_dialogs.h in the interface's language.
+QString Translated(const QString& title) { return QCoreApplication::translate("UserDialogs", title.toUtf8().constData()); }
+
 void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text)
 {
     QMessageBox box(icon, title, ShownText(text), QMessageBox::Ok, parent);
@@ -54,8 +57,8 @@ bool AskYesNo(QWidget* parent, const QString& title, const QString& text)
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
-    QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+    QPushButton* yes = box.addButton(QCoreApplication::translate("UserDialogs", "Да"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QCoreApplication::translate("UserDialogs", "Нет"), QMessageBox::NoRole);
     box.setDefaultButton(no);
     box.setEscapeButton(no);
     box.exec();
@@ -123,11 +126,12 @@ QString RunFileDialog(QWidget* parent, const FileDialogOptions& options, bool sa
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(!save && options.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Папка:"));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Имя файла:"));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Тип файлов:"));
-    dialog.setLabelText(QFileDialog::Accept, save ? QStringLiteral("Сохранить") : QStringLiteral("Открыть"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Отмена"));
+    dialog.setLabelText(QFileDialog::LookIn, QCoreApplication::translate("UserDialogs", "Папка:"));
+    dialog.setLabelText(QFileDialog::FileName, QCoreApplication::translate("UserDialogs", "Имя файла:"));
+    dialog.setLabelText(QFileDialog::FileType, QCoreApplication::translate("UserDialogs", "Тип файлов:"));
+    dialog.setLabelText(QFileDialog::Accept, save ? QCoreApplication::translate("UserDialogs", "Сохранить")
+                                                         : QCoreApplication::translate("UserDialogs", "Открыть"));
+    dialog.setLabelText(QFileDialog::Reject, QCoreApplication::translate("UserDialogs", "Отмена"));
 
     QStringList nameFilters;
     for (const FileDialogFilter& filter : options.filters)
@@ -193,12 +197,12 @@ QString QtUserDialogs::saveFileName(QWidget* parent, const FileDialogOptions& op
         next.fileName = info.fileName();
         if (info.exists() && options.refuseReadOnly && !info.isWritable()) {
             ShowBox(parent, QMessageBox::Warning, options.title,
-                    QStringLiteral("Файл %1 доступен только для чтения.\nВыберите другое имя.").arg(quoted));
+                    QCoreApplication::translate("UserDialogs", "Файл %1 доступен только для чтения.\nВыберите другое имя.").arg(quoted));
             continue;
         }
         // A symbolic link is asked about too, even one that points nowhere: it is what gets replaced.
         if ((info.exists() || info.isSymLink()) && options.overwritePrompt
-            && !AskYesNo(parent, options.title, QStringLiteral("Файл %1 уже существует.\nЗаменить его?").arg(quoted)))
+            && !AskYesNo(parent, options.title, QCoreApplication::translate("UserDialogs", "Файл %1 уже существует.\nЗаменить его?").arg(quoted)))
             continue;
         return name;
     }
@@ -206,17 +210,17 @@ QString QtUserDialogs::saveFileName(QWidget* parent, const FileDialogOptions& op
 
 void QtUserDialogs::warning(QWidget* parent, const QString& text)
 {
-    ShowBox(parent, QMessageBox::Warning, kWarningTitle, text);
+    ShowBox(parent, QMessageBox::Warning, Translated(kWarningTitle), text);
 }
 
 void QtUserDialogs::information(QWidget* parent, const QString& text)
 {
-    ShowBox(parent, QMessageBox::Information, kInformationTitle, text);
+    ShowBox(parent, QMessageBox::Information, Translated(kInformationTitle), text);
 }
 
 void QtUserDialogs::error(QWidget* parent, const QString& text)
 {
-    ShowBox(parent, QMessageBox::Critical, kErrorTitle, text);
+    ShowBox(parent, QMessageBox::Critical, Translated(kErrorTitle), text);
 }
 
 void QtUserDialogs::plainMessage(QWidget* parent, const QString& text)

@@ -59,10 +59,10 @@ public:
     void plainMessage(QWidget* parent, const QString& text) override;
 };
 
-// Titles of the message boxes.
-inline const QString kWarningTitle = QStringLiteral("Предупреждение");
-inline const QString kInformationTitle = QStringLiteral("Информация");
-inline const QString kErrorTitle = QStringLiteral("Ошибка");
+// Titles of the message boxes, in Russian; the boxes show them translated (context "UserDialogs").
+inline const QString kWarningTitle = QString::fromUtf8(QT_TRANSLATE_NOOP("UserDialogs", "Предупреждение"));
+inline const QString kInformationTitle = QString::fromUtf8(QT_TRANSLATE_NOOP("UserDialogs", "Информация"));
+inline const QString kErrorTitle = QString::fromUtf8(QT_TRANSLATE_NOOP("UserDialogs", "Ошибка"));
 
 // Where file dialogs start: the program's own folder when the user can write there, else
 // the user's home folder.

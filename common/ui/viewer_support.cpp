@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
+#include <QCoreApplication>
 
 bool IsLineScrollKey(const QKeyEvent* event)
 {
@@ -32,10 +33,10 @@ void ExecViewerMenu(QWidget* viewer, QContextMenuEvent* event, bool hasSelection
                     const std::function<void()>& copy, const std::function<void()>& selectAll)
 {
     QMenu menu(viewer);
-    QAction* copyAction = menu.addAction(QStringLiteral("Копировать"), copy);
+    QAction* copyAction = menu.addAction(QCoreApplication::translate("ViewerSupport", "Копировать"), copy);
     copyAction->setShortcut(QKeySequence::Copy);
     copyAction->setEnabled(hasSelection);
-    QAction* allAction = menu.addAction(QStringLiteral("Выделить всё"), selectAll);
+    QAction* allAction = menu.addAction(QCoreApplication::translate("ViewerSupport", "Выделить всё"), selectAll);
     allAction->setShortcut(QKeySequence::SelectAll);
     menu.exec(event->globalPos());
 }

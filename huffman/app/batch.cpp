@@ -18,6 +18,7 @@
 #include <exception>
 #include <new>
 #include <optional>
+#include <QCoreApplication>
 
 namespace {
 
@@ -49,13 +50,13 @@ public:
     Batch(QTextStream& out, QTextStream& err) : out_(out), err_(err) {}
 
     int Run(const QStringList& arguments);
-
-private:
     int Usage(const QString& problem)
     {
-        err_ << problem << '\n' << QStringLiteral("Справка: huffman --help") << '\n';
+        err_ << problem << '\n' << QCoreApplication::translate("HuffmanBatch", "Справка: huffman --help") << '\n';
         return kBatchUsage;
     }
+
+private:
     int Refuse(const QString& takenText)
     {
         err_ << takenText << '\n' << TakenNameHintText() << '\n';
@@ -94,26 +95,26 @@ int Batch::Run(const QStringList& arguments)
 
     const QStringList words = parser.positionalArguments();
     if (words.isEmpty()) {
-        err_ << QStringLiteral("Не указана команда: compress, decompress или analyse.") << "\n\n"
+        err_ << QCoreApplication::translate("HuffmanBatch", "Не указана команда: compress, decompress или analyse.") << "\n\n"
              << HuffmanBatchUsage();
         return kBatchUsage;
     }
     const QString command = words.first();
     if (command != QLatin1String("compress") && command != QLatin1String("decompress") &&
         command != QLatin1String("analyse"))
-        return Usage(QStringLiteral("Неизвестная команда \"%1\".").arg(PrintableName(command)));
+        return Usage(QCoreApplication::translate("HuffmanBatch", "Неизвестная команда \"%1\".").arg(PrintableName(command)));
     if (words.size() != 2)
-        return Usage(words.size() < 2 ? QStringLiteral("Не указан файл.")
-                                      : QStringLiteral("Лишние аргументы: %1").arg(PrintableName(words.mid(2).join(' '))));
+        return Usage(words.size() < 2 ? QCoreApplication::translate("HuffmanBatch", "Не указан файл.")
+                                      : QCoreApplication::translate("HuffmanBatch", "Лишние аргументы: %1").arg(PrintableName(words.mid(2).join(' '))));
     if (words[1].isEmpty())
-        return Usage(QStringLiteral("Вместо имени файла указана пустая строка."));
+        return Usage(QCoreApplication::translate("HuffmanBatch", "Вместо имени файла указана пустая строка."));
     if (parser.isSet(options_.output) && parser.value(options_.output).isEmpty())
-        return Usage(QStringLiteral("После -o нужно указать имя файла."));
+        return Usage(QCoreApplication::translate("HuffmanBatch", "После -o нужно указать имя файла."));
     const bool compress = command == QLatin1String("compress");
     if (!compress && (parser.isSet(options_.method) || parser.isSet(options_.allBytes)))
-        return Usage(QStringLiteral("Параметры --method и --all-bytes относятся только к команде compress."));
+        return Usage(QCoreApplication::translate("HuffmanBatch", "Параметры --method и --all-bytes относятся только к команде compress."));
     if (command == QLatin1String("analyse") && (parser.isSet(options_.output) || parser.isSet(options_.force)))
-        return Usage(QStringLiteral("Команда analyse ничего не записывает: параметры -o и --force к ней не относятся."));
+        return Usage(QCoreApplication::translate("HuffmanBatch", "Команда analyse ничего не записывает: параметры -o и --force к ней не относятся."));
 
     try {
         if (compress)
@@ -124,9 +125,9 @@ int Batch::Run(const QStringList& arguments)
     } catch (const CoreError& e) {
         err_ << QString::fromUtf8(e.what()) << '\n';
     } catch (const std::bad_alloc&) {
-        err_ << QStringLiteral("Недостаточно памяти.") << '\n';
+        err_ << QCoreApplication::translate("HuffmanBatch", "Недостаточно памяти.") << '\n';
     } catch (const std::exception& e) {
-        err_ << QStringLiteral("Внутренняя ошибка: ") << QString::fromUtf8(e.what()) << '\n';
+        err_ << QCoreApplication::translate("HuffmanBatch", "Внутренняя ошибка: %1").arg(QString::fromUtf8(e.what())) << '\n';
     }
     return kBatchFailed;
 }
@@ -137,13 +138,13 @@ int Batch::Compress(const QCommandLineParser& parser, const QString& file)
     if (parser.isSet(options_.method)) {
         const std::optional<std::uint8_t> chosen = MethodByName(parser.value(options_.method));
         if (!chosen)
-            return Usage(QStringLiteral("Неизвестный метод \"%1\": укажите huffman, shannon-fano или lzw.")
+            return Usage(QCoreApplication::translate("HuffmanBatch", "Неизвестный метод \"%1\": укажите huffman, shannon-fano или lzw.")
                              .arg(PrintableName(parser.value(options_.method))));
         method = *chosen;
     }
     const bool allBytes = parser.isSet(options_.allBytes);
     if (allBytes && method != kMethodLZW)
-        return Usage(QStringLiteral("Параметр --all-bytes (\"256 символов\") относится только к методу LZW."));
+        return Usage(QCoreApplication::translate("HuffmanBatch", "Параметр --all-bytes (\"256 символов\") относится только к методу LZW."));
 
     RequireRegularSource(file);
     const QString target = parser.isSet(options_.output) ? parser.value(options_.output)
@@ -184,7 +185,7 @@ int Batch::Decompress(const QCommandLineParser& parser, const QString& file)
         return Refuse(UnpackedNameTakenText(shownName));
     }
     if (restored.stoppedInsideCode)
-        err_ << QString::fromUtf8(kDecodeErrorMessage) << '\n';
+        err_ << QCoreApplication::translate("CoreError", kDecodeErrorMessage) << '\n';
     out_ << UnpackedSavedText(QFileInfo(target).fileName()) << '\n';
     return restored.stoppedInsideCode ? kBatchDecodeError : kBatchSuccess;
 }
@@ -199,13 +200,16 @@ int Batch::Analyse(const QString& file)
 
 bool WantsBatchMode(const QStringList& arguments)
 {
-    return arguments.size() > 1;
+    const LanguageRequest request = TakeLanguageOption(arguments, InterfaceLanguage::Russian);
+    return request.rest.size() > 1 || !request.ok();
 }
 
-int RunHuffmanBatch(const QStringList& arguments, QTextStream& out, QTextStream& err)
+int RunHuffmanBatch(const QStringList& arguments, QTextStream& out, QTextStream& err, InterfaceLanguage fallback)
 {
+    const LanguageRequest request = TakeLanguageOption(arguments, fallback);
+    const ScopedInterfaceLanguage language(request.language);
     Batch batch(out, err);
-    const int status = batch.Run(arguments);
+    const int status = request.ok() ? batch.Run(request.rest) : batch.Usage(request.errorText());
     out.flush();
     err.flush();
     return status;
@@ -213,7 +217,7 @@ int RunHuffmanBatch(const QStringList& arguments, QTextStream& out, QTextStream&
 
 QString HuffmanBatchUsage()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate("HuffmanBatch",
         "Сжатие файлов по методам Хаффмана, Шеннона-Фано и LZW.\n"
         "\n"
         "Использование:\n"
@@ -237,6 +241,7 @@ QString HuffmanBatchUsage()
         "                      не заменяется и команда завершается с ошибкой)\n"
         "  -h, --help          эта справка\n"
         "  -v, --version       версия программы\n"
+        "  --lang ru|en        язык сообщений: русский или английский\n"
         "\n"
         "Код завершения: 0 - успешно; 1 - ошибка, ничего не записано; 2 - неверная командная\n"
         "строка; 3 - сжатые данные повреждены (\"Ошибка!\"), восстановленные байты сохранены.\n");

@@ -3,6 +3,7 @@
 #include "common/core/plural.h"
 #include "huffman/core/prefix_codes.h"
 #include "huffman/core/prefix_stats.h"
+#include "common/core/translate.h"
 
 #include <cmath>
 #include <cstdio>
@@ -63,11 +64,12 @@ std::array<std::string, 5> AnalysisReportLines(const FileAnalysis& analysis, std
                                                std::string_view decimalSeparator)
 {
     return {
-        "Файл: \"" + std::string(fileName) + "\"",
-        "Размер: " + PluralCount(analysis.Size, PluralUnit::Byte),
-        "Энтропия: " + FixedTwoDecimals(analysis.Entropy, decimalSeparator) + " бит",
-        "Предел сжатия (при побайтном кодировании): " + PluralCount(analysis.LimitBytes, PluralUnit::Byte),
-        "Предельный коэффициент сжатия: " +
-            (analysis.HasRatio() ? FixedTwoDecimals(analysis.Ratio(), decimalSeparator) : std::string("-")),
+        ZqArg(ZqTr("Analysis", "Файл: \"%1\""), fileName),
+        ZqArg(ZqTr("Analysis", "Размер: %1"), PluralCount(analysis.Size, PluralUnit::Byte)),
+        ZqArg(ZqTr("Analysis", "Энтропия: %1 бит"), FixedTwoDecimals(analysis.Entropy, decimalSeparator)),
+        ZqArg(ZqTr("Analysis", "Предел сжатия (при побайтном кодировании): %1"),
+              PluralCount(analysis.LimitBytes, PluralUnit::Byte)),
+        ZqArg(ZqTr("Analysis", "Предельный коэффициент сжатия: %1"),
+              analysis.HasRatio() ? FixedTwoDecimals(analysis.Ratio(), decimalSeparator) : std::string("-")),
     };
 }

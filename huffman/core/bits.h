@@ -10,6 +10,7 @@
 // The text forms here serve the window's small strings and the tests. File data goes through
 // the packed forms of bit_io.h, which write and read byte-identical blocks.
 
+#include "common/core/translate.h"
 #include "huffman/core/memory_stream.h"
 
 #include <cstdint>
@@ -17,19 +18,19 @@
 #include <string_view>
 
 // Message for a character other than '0' and '1' met where a bit is expected.
-inline constexpr const char* kNotABitMessage = "Символ кроме 0 и 1 в битовой строке!";
+inline constexpr const char* kNotABitMessage = ZQ_TRANSLATE_NOOP("CoreError", "Символ кроме 0 и 1 в битовой строке!");
 // Message for a block (or any field) that announces more bytes than the data still holds.
 inline constexpr const char* kDataCutShortMessage =
-    "Файл повреждён или обрезан: данные кончаются раньше, чем указано в файле.";
+    ZQ_TRANSLATE_NOOP("CoreError", "Файл повреждён или обрезан: данные кончаются раньше, чем указано в файле.");
 // Message for a signed 32-bit result that does not fit.
-inline constexpr const char* kIntOverflowMessage = "Переполнение при целочисленной операции.";
+inline constexpr const char* kIntOverflowMessage = ZQ_TRANSLATE_NOOP("CoreError", "Переполнение при целочисленной операции.");
 // Said when the data read for coding differs from the data counted for it (a file changed
 // between the two passes over it).
 inline constexpr const char* kSourceChangedMessage =
-    "Файл изменился во время сжатия. Сжатие прервано, сжатый файл не сохранён.";
+    ZQ_TRANSLATE_NOOP("CoreError", "Файл изменился во время сжатия. Сжатие прервано, сжатый файл не сохранён.");
 // Message for a bit string too long for the 32-bit count of a bit block.
 inline constexpr const char* kBlockTooLongMessage =
-    "Слишком много данных: битовая строка длиннее 2147483647 битов.";
+    ZQ_TRANSLATE_NOOP("CoreError", "Слишком много данных: битовая строка длиннее 2147483647 битов.");
 
 // The lowest `width` bits of value in binary, most significant first: exactly width characters
 // (empty for width <= 0). Higher bits are dropped. REQUIRES value >= 0 (negative values are

@@ -22,6 +22,7 @@
 // Every reader and writer here takes a progress callback (progress.h): a false answer stops
 // it with the cancel error, leaving what any other failure leaves.
 
+#include "common/core/translate.h"
 #include "common/core/piece_source.h"
 #include "huffman/core/huffman_state.h"
 #include "huffman/core/memory_stream.h"
@@ -33,11 +34,11 @@
 #include <span>
 #include <vector>
 
-inline constexpr const char* kWrongFormatMessage = "Выбранный файл имеет неверный формат.";
+inline constexpr const char* kWrongFormatMessage = ZQ_TRANSLATE_NOOP("CoreError", "Выбранный файл имеет неверный формат.");
 // A packed tree longer than one of 256 leaves (10 * 256 - 1 bits), which no encoder writes:
 // refused before it is built, so that a small file cannot take memory for millions of nodes.
 inline constexpr const char* kTreeTooLargeMessage =
-    "Файл повреждён: дерево кодов в нём больше дерева из 256 символов, какого не бывает при сжатии.";
+    ZQ_TRANSLATE_NOOP("CoreError", "Файл повреждён: дерево кодов в нём больше дерева из 256 символов, какого не бывает при сжатии.");
 // The platform's range error: a stored name of more than 255 bytes before its 0 byte.
 inline constexpr const char* kRangeErrorMessage = "Range check error";
 

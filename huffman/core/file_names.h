@@ -6,6 +6,7 @@
 // whatever encoding common/text/stored_name.h chose); only '/' and '.' are looked at, and
 // neither occurs inside a UTF-8 multi-byte sequence.
 
+#include "common/core/translate.h"
 #include <cstdint>
 #include <span>
 #include <string>
@@ -30,8 +31,8 @@ std::string PackedFileName(std::string_view sourcePath, std::uint8_t method);
 
 // Message for a name that a packed file's header cannot hold.
 inline constexpr const char* kNameNotStorableMessage =
-    "Имя файла нельзя записать в заголовок упакованного файла: оно пустое, длиннее 255 байтов "
-    "или содержит нулевой байт.";
+    ZQ_TRANSLATE_NOOP("CoreError", "Имя файла нельзя записать в заголовок упакованного файла: оно пустое, длиннее 255 байтов "
+    "или содержит нулевой байт.");
 
 // True when name can stand in a header: 1 to 255 bytes, none of them 0 (the 0 byte ends it).
 bool IsStorableName(std::span<const std::uint8_t> name);

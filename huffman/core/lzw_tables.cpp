@@ -1,11 +1,12 @@
 #include "huffman/core/lzw_tables.h"
 
 #include "common/core/core_error.h"
+#include "common/core/translate.h"
 
 
 std::string ListIndexErrorMessage(std::int64_t index)
 {
-    return "Неверный индекс элемента списка (" + std::to_string(index) + ")";
+    return ZqArg(ZqTr("CoreError", "Неверный индекс элемента списка (%1)"), std::to_string(index));
 }
 
 const std::string& TCaseStringList::Get(std::int64_t index) const

@@ -5,6 +5,7 @@
 // encoder, of ReadSymbolTable and of the decoder clears and refills them and leaves them for
 // whoever reads them next (the dictionary listing, the symbol table writer).
 
+#include "common/core/translate.h"
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,16 +17,16 @@ inline constexpr std::int32_t kLZWLimit = 512;
 
 // Message of the encoder when the prefix it is about to write is not in the dictionary.
 // (The two blanks before the last word belong to the message.)
-inline constexpr const char* kPrefixNotFoundMessage = "Не найден элементв  словаре!";
+inline constexpr const char* kPrefixNotFoundMessage = ZQ_TRANSLATE_NOOP("CoreError", "Не найден элементв  словаре!");
 // Message of the encoder when a data code would read like the reset code.
-inline constexpr const char* kUnexpectedResetMessage = "Неожиданный символ сброса словаря!";
+inline constexpr const char* kUnexpectedResetMessage = ZQ_TRANSLATE_NOOP("CoreError", "Неожиданный символ сброса словаря!");
 // Message of the decoder for codes that build an entry no encoder makes (longer than 512
 // bytes): decoding on would write other bytes than the codes say.
 inline constexpr const char* kEntryTooLongMessage =
-    "Файл повреждён: коды LZW требуют элемента словаря длиннее 512 байтов, какого не бывает при сжатии.";
+    ZQ_TRANSLATE_NOOP("CoreError", "Файл повреждён: коды LZW требуют элемента словаря длиннее 512 байтов, какого не бывает при сжатии.");
 // Message of the decoder when the restored bytes would not fit a signed 32-bit size.
 inline constexpr const char* kDecodedTooLongMessage =
-    "Слишком много данных: распакованные данные длиннее 2147483647 байтов.";
+    ZQ_TRANSLATE_NOOP("CoreError", "Слишком много данных: распакованные данные длиннее 2147483647 байтов.");
 
 // The message of reading a list entry that does not exist, e.g. "Неверный индекс элемента списка (7)", the same text as the prefix coder's.
 std::string ListIndexErrorMessage(std::int64_t index);

@@ -8,6 +8,7 @@
 // leaf and "0" for an inner node after both its children. A tree of L leaves gives 10L - 1
 // characters; the empty tree gives "".
 
+#include "common/core/translate.h"
 #include "huffman/core/memory_stream.h"
 #include "huffman/core/prefix_state.h"
 #include "huffman/core/prefix_stats.h"
@@ -19,10 +20,10 @@
 #include <string_view>
 #include <vector>
 
-inline constexpr const char* kBadPackedTreeMessage = "Неверное упакованное дерево!";
-inline constexpr const char* kBadListIndexMessage = "Неверный индекс элемента списка (-1)";
+inline constexpr const char* kBadPackedTreeMessage = ZQ_TRANSLATE_NOOP("CoreError", "Неверное упакованное дерево!");
+inline constexpr const char* kBadListIndexMessage = ZQ_TRANSLATE_NOOP("CoreError", "Неверный индекс элемента списка (-1)");
 // Shown (in a plain message box, by the caller) when decoding stops inside a code.
-inline constexpr const char* kDecodeErrorMessage = "Ошибка!";
+inline constexpr const char* kDecodeErrorMessage = ZQ_TRANSLATE_NOOP("CoreError", "Ошибка!");
 
 // Counts data and builds the code tree and code table of a method: sets CurrentMethod to
 // kMethodHuffman for methodIndex 0 and kMethodShannonFano for any other index, runs

@@ -1,6 +1,7 @@
 #pragma once
 // Symbol statistics of the prefix coder: counting byte values and their entropy.
 
+#include "common/core/translate.h"
 #include "common/core/piece_source.h"
 #include "huffman/core/memory_stream.h"
 #include "huffman/core/prefix_state.h"
@@ -13,7 +14,7 @@
 
 // Message for data too long for the 32-bit counts.
 inline constexpr const char* kDataTooLargeMessage =
-    "Слишком большой объём данных: допускается не более 2147483647 байтов.";
+    ZQ_TRANSLATE_NOOP("CoreError", "Слишком большой объём данных: допускается не более 2147483647 байтов.");
 
 // How often each byte value occurs in data met piece by piece.
 class ByteCounts {

@@ -7,6 +7,7 @@
 #include "huffman/core/lzw_encoder.h"
 #include "huffman/core/prefix_codes.h"
 #include "huffman/core/prefix_stats.h"
+#include "common/core/translate.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -88,12 +89,16 @@ std::array<std::string, 4> PrefixPackLabels(const PrefixTextPack& pack, std::str
     const double bits = static_cast<double>(pack.DataBits);
     const double tree = static_cast<double>(pack.TreeBits);
     return {
-        Bits(pack.DataBits) + " (основная часть) + " + Bits(pack.TreeBits) + " (дерево кодов)",
-        "Средняя длина кода " + FixedTwoDecimals(bits / len, separator) +
-            " бит, теоретический предел: " + FixedTwoDecimals(pack.Entropy, separator) + " бит",
-        "Коэффициент сжатия " + Ratio(8 * len, bits, separator) + ", с учетом дерева кодов: " +
-            Ratio(8 * len, tree + bits, separator),
-        "Предельный коэффициент сжатия: " + (pack.Entropy > 0 ? Ratio(8, pack.Entropy, separator) : std::string("-")),
+        ZqArg(ZqArg(ZqTr("TextPack", "%1 (основная часть) + %2 (дерево кодов)"), Bits(pack.DataBits)),
+              Bits(pack.TreeBits)),
+        ZqArg(ZqArg(ZqTr("TextPack", "Средняя длина кода %1 бит, теоретический предел: %2 бит"),
+                    FixedTwoDecimals(bits / len, separator)),
+              FixedTwoDecimals(pack.Entropy, separator)),
+        ZqArg(ZqArg(ZqTr("TextPack", "Коэффициент сжатия %1, с учетом дерева кодов: %2"),
+                    Ratio(8 * len, bits, separator)),
+              Ratio(8 * len, tree + bits, separator)),
+        ZqArg(ZqTr("TextPack", "Предельный коэффициент сжатия: %1"),
+              pack.Entropy > 0 ? Ratio(8, pack.Entropy, separator) : std::string("-")),
     };
 }
 
@@ -154,11 +159,13 @@ std::array<std::string, 2> LZWPackLabels(const LZWTextPack& pack, std::string_vi
     const double sourceBits = 8 * static_cast<double>(pack.Size);
     const double bits = static_cast<double>(pack.DataBits);
     if (pack.SymbolCount >= 256)
-        return {Bits(pack.DataBits), "Коэффициент сжатия " + Ratio(sourceBits, bits, separator)};
+        return {Bits(pack.DataBits), ZqArg(ZqTr("TextPack", "Коэффициент сжатия %1"), Ratio(sourceBits, bits, separator))};
     const std::int64_t tableBits = 8 * static_cast<std::int64_t>(pack.SymbolCount);
     return {
-        Bits(pack.DataBits) + " (основная часть) + " + Bits(tableBits) + " (таблица символов)",
-        "Коэффициент сжатия " + Ratio(sourceBits, bits, separator) + ", с учетом таблицы символов " +
-            Ratio(sourceBits, static_cast<double>(tableBits) + bits, separator),
+        ZqArg(ZqArg(ZqTr("TextPack", "%1 (основная часть) + %2 (таблица символов)"), Bits(pack.DataBits)),
+              Bits(tableBits)),
+        ZqArg(ZqArg(ZqTr("TextPack", "Коэффициент сжатия %1, с учетом таблицы символов %2"),
+                    Ratio(sourceBits, bits, separator)),
+              Ratio(sourceBits, static_cast<double>(tableBits) + bits, separator)),
     };
 }

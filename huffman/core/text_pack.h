@@ -6,6 +6,7 @@
 // Windows-1251 bytes (a symbol or a dictionary entry is shown as the byte it is); the label
 // texts are UTF-8. Decimal numbers take the separator the caller gives (the user's locale).
 
+#include "common/core/translate.h"
 #include "huffman/core/lzw_tables.h"
 #include "huffman/core/prefix_state.h"
 
@@ -19,7 +20,7 @@
 // Raised when the tree read back from its packed form codes the text otherwise than the tree
 // it was packed from (never, for a sound PackTree and UnpackTree).
 inline constexpr const char* kRestoredTreeMismatchMessage =
-    "Восстановленное дерево дает другой вариант кодирования!";
+    ZQ_TRANSLATE_NOOP("CoreError", "Восстановленное дерево дает другой вариант кодирования!");
 
 // The number of characters of s that are '0' or '1': dots and anything else are not bits.
 std::int64_t CountBits(std::string_view s);

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QCoreApplication>
 
 QString PackedHuffmanName(const QString& chosenPath, std::uint8_t method)
 {
@@ -38,6 +39,6 @@ QStringList AnalyseFile(HuffmanState& state, const QString& path, int methodInde
 
 QString CompressedNameTakenText(const QString& packedPath)
 {
-    return QStringLiteral("Файл ") + QuotedName(QDir::toNativeSeparators(packedPath)) +
-           QStringLiteral(" существует. Выберите другое имя файла.");
+    return QCoreApplication::translate("HuffmanFileCommands", "Файл %1 существует. Выберите другое имя файла.")
+        .arg(QuotedName(QDir::toNativeSeparators(packedPath)));
 }

@@ -29,7 +29,8 @@
 
 #include <cmath>
 
-const QString TMainForm::kCaption = QStringLiteral("Сжатие данных по методам Хаффмана, Шеннона-Фано и LZW");
+const QString TMainForm::kCaption =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("TMainForm", "Сжатие данных по методам Хаффмана, Шеннона-Фано и LZW"));
 
 namespace {
 
@@ -105,27 +106,27 @@ void TMainForm::ConnectHandlers()
 
 void TMainForm::CreateFileDialogs()
 {
-    const FileDialogFilter allFiles{QStringLiteral("Все файлы (*.*)"), QStringLiteral("*.*")};
+    const FileDialogFilter allFiles{tr("Все файлы (*.*)"), QStringLiteral("*.*")};
     const QList<FileDialogFilter> packedFiles = {
-        {QStringLiteral("Сжатые по Хаффману (*.huf*)"), QStringLiteral("*.huf*")},
-        {QStringLiteral("Сжатые по Шеннону-Фано (*.shf*)"), QStringLiteral("*.shf*")},
-        {QStringLiteral("Сжатые методом LZW (*.lzw)"), QStringLiteral("*.lzw*")},
+        {tr("Сжатые по Хаффману (*.huf*)"), QStringLiteral("*.huf*")},
+        {tr("Сжатые по Шеннону-Фано (*.shf*)"), QStringLiteral("*.shf*")},
+        {tr("Сжатые методом LZW (*.lzw)"), QStringLiteral("*.lzw*")},
         allFiles,
     };
-    OpenDialog1.title = QStringLiteral("Открыть файл для упаковки");
+    OpenDialog1.title = tr("Открыть файл для упаковки");
     OpenDialog1.filters = {allFiles};
     OpenDialog1.fileMustExist = true;
 
-    OpenDialog2.title = QStringLiteral("Открыть файл для распаковки");
+    OpenDialog2.title = tr("Открыть файл для распаковки");
     OpenDialog2.filters = packedFiles;
     OpenDialog2.fileMustExist = true;
 
-    SaveDialog1.title = QStringLiteral("Сохранить упакованный файл");
+    SaveDialog1.title = tr("Сохранить упакованный файл");
     SaveDialog1.filters = packedFiles;
     SaveDialog1.overwritePrompt = true;
     SaveDialog1.refuseReadOnly = true;
 
-    SaveDialog2.title = QStringLiteral("Сохранить распакованный файл");
+    SaveDialog2.title = tr("Сохранить распакованный файл");
     SaveDialog2.filters = {allFiles};
     SaveDialog2.overwritePrompt = true;
     SaveDialog2.refuseReadOnly = true;
@@ -143,7 +144,7 @@ void TMainForm::FormCreate()
 
     const QString version = QStringLiteral(ZQ_VERSION);
     if (!version.isEmpty())
-        setWindowTitle(kCaption + QStringLiteral(". Версия ") + version);
+        setWindowTitle(tr("%1. Версия %2").arg(tr(kCaption.toUtf8().constData()), version));
     created_ = true;
 }
 

@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QCoreApplication>
 
 namespace {
 
@@ -137,7 +138,7 @@ void TMainForm::OpenBtn2Click()
         }
         // The data ended inside a code: the bytes restored up to there are saved all the same.
         if (restored.stoppedInsideCode)
-            dialogs_.plainMessage(this, QString::fromUtf8(kDecodeErrorMessage));
+            dialogs_.plainMessage(this, QCoreApplication::translate("CoreError", kDecodeErrorMessage));
         // Saved under the user's own name: nothing more to say.
         if (!otherName)
             dialogs_.information(this, UnpackedSavedText(head.storedName));

@@ -117,7 +117,7 @@ public:
 void TMainForm::CreateControls()
 {
     setObjectName(QStringLiteral("MainForm"));
-    setWindowTitle(kCaption);
+    setWindowTitle(tr(kCaption.toUtf8().constData()));
     setWindowIcon(SvgIcon(QStringLiteral(":/icons/huffman.svg")));
     resize(kDesignedSize);
     setMinimumSize(kMinimumSize);
@@ -127,34 +127,34 @@ void TMainForm::CreateControls()
     TopPanel = MakePanel(this, "TopPanel");
     formLayout_->addDocked(TopPanel, DockLayout::Top, 63);
     auto* topLayout = new DockLayout(TopPanel);
-    Label2 = MakeLabel(TopPanel, "Label2", QStringLiteral("Метод сжатия"), QPoint(4, 7));
+    Label2 = MakeLabel(TopPanel, "Label2", tr("Метод сжатия"), QPoint(4, 7));
     MethodCB = new QComboBox(TopPanel);
     MethodCB->setObjectName(QStringLiteral("MethodCB"));
     MethodCB->setGeometry(103, 3, 139, 24);
-    MethodCB->addItems({QStringLiteral("Хаффмана"), QStringLiteral("Шеннона-Фано"), QStringLiteral("LZW")});
-    VarLengthCB = MakeCheckBox(TopPanel, "VarLengthCB", QStringLiteral("С переменной длиной кода"),
+    MethodCB->addItems({tr("Хаффмана"), tr("Шеннона-Фано"), QStringLiteral("LZW")});
+    VarLengthCB = MakeCheckBox(TopPanel, "VarLengthCB", tr("С переменной длиной кода"),
                                QRect(261, 7, 229, 17));
-    Sym256CB = MakeCheckBox(TopPanel, "Sym256CB", QStringLiteral("256 символов"), QRect(469, 7, 112, 17));
+    Sym256CB = MakeCheckBox(TopPanel, "Sym256CB", tr("256 символов"), QRect(469, 7, 112, 17));
     // The first box is wider than its caption: the second one, placed over its empty end, must
     // get the clicks there.
     VarLengthCB->setFixedWidth(std::min(229, VarLengthCB->sizeHint().width()));
     FilePanel = MakePanel(TopPanel, "FilePanel");
     topLayout->addDocked(FilePanel, DockLayout::Bottom, 32);
-    OpenBtn1 = MakeFileButton(FilePanel, "OpenBtn1", 7, QStringLiteral("  Сжать файл   "), "pack_file",
-                              QStringLiteral("Открыть файл для упаковки (F2)"));
-    OpenBtn2 = MakeFileButton(FilePanel, "OpenBtn2", 183, QStringLiteral("Распаковать файл"), "unpack_file",
-                              QStringLiteral("Открыть файл для распаковки (F3)"));
-    AnalyzeBtn = MakeFileButton(FilePanel, "AnalyzeBtn", 360, QStringLiteral("  Анализ файла  "), "analyze_file",
-                                QStringLiteral("Открыть файл для анализа (F5)"));
+    OpenBtn1 = MakeFileButton(FilePanel, "OpenBtn1", 7, tr("  Сжать файл   "), "pack_file",
+                              tr("Открыть файл для упаковки (F2)"));
+    OpenBtn2 = MakeFileButton(FilePanel, "OpenBtn2", 183, tr("Распаковать файл"), "unpack_file",
+                              tr("Открыть файл для распаковки (F3)"));
+    AnalyzeBtn = MakeFileButton(FilePanel, "AnalyzeBtn", 360, tr("  Анализ файла  "), "analyze_file",
+                                tr("Открыть файл для анализа (F5)"));
     Panel8 = MakePanel(TopPanel, "Panel8");
     topLayout->addDocked(Panel8, DockLayout::Right, 36);
-    HelpBtn = MakeSpeedButton(Panel8, "HelpBtn", QRect(4, 2, 25, 25), "help", QStringLiteral("Справка"), true);
+    HelpBtn = MakeSpeedButton(Panel8, "HelpBtn", QRect(4, 2, 25, 25), "help", tr("Справка"), true);
 
     // The footer: the credit line, the progress of file work, the link.
     PanelBottom = MakePanel(this, "PanelBottom");
     formLayout_->addDocked(PanelBottom, DockLayout::Bottom, 28);
     auto* bottomLayout = new DockLayout(PanelBottom);
-    Label6x = MakeLabel(PanelBottom, "Label6x", QStringLiteral("Учебная программа по информатике"), QPoint(8, 6));
+    Label6x = MakeLabel(PanelBottom, "Label6x", tr("Учебная программа по информатике"), QPoint(8, 6));
     QPalette black = Label6x->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     Label6x->setPalette(black);
@@ -163,7 +163,7 @@ void TMainForm::CreateControls()
     zqURLLabel2 = new TzqURLLabel(QStringLiteral("www.example.org/zqpack"), Panel9x);
     zqURLLabel2->setObjectName(QStringLiteral("zqURLLabel2"));
     zqURLLabel2->setProtocol(ipWWW);
-    zqURLLabel2->setToolTip(QStringLiteral("Сайт автора"));
+    zqURLLabel2->setToolTip(tr("Сайт автора"));
     zqURLLabel2->move(5, 4);
     zqURLLabel2->adjustSize();
     ProgressBar1 = new QProgressBar(PanelBottom);
@@ -176,7 +176,7 @@ void TMainForm::CreateControls()
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     CancelBtn->setGeometry(452, 5, 20, 20);
     CancelBtn->setText(QStringLiteral("✕"));
-    CancelBtn->setToolTip(QStringLiteral("Прервать (Esc)"));
+    CancelBtn->setToolTip(tr("Прервать (Esc)"));
     CancelBtn->setAutoRaise(true);
     CancelBtn->setFocusPolicy(Qt::NoFocus);
     CancelBtn->hide();
@@ -189,7 +189,7 @@ void TMainForm::CreateControls()
     PanelLeftUp = MakePanel(PanelLeftMiddle, "PanelLeftUp");
     leftLayout_->addDocked(PanelLeftUp, DockLayout::Top, 160);
     leftUpLayout_ = new DockLayout(PanelLeftUp);
-    Panel6 = MakeCaptionPanel(PanelLeftUp, "Panel6", QStringLiteral("   Текст для кодирования:"), Bevel::None);
+    Panel6 = MakeCaptionPanel(PanelLeftUp, "Panel6", tr("   Текст для кодирования:"), Bevel::None);
     leftUpLayout_->addDocked(Panel6, DockLayout::Top, 25);
     FromStatusBar = new QLabel(PanelLeftUp);
     FromStatusBar->setObjectName(QStringLiteral("FromStatusBar"));
@@ -214,8 +214,8 @@ void TMainForm::CreateControls()
     Panel7 = MakePanel(PanelLeftDown, "Panel7");
     leftDownLayout_->addDocked(Panel7, DockLayout::Top, 36);
     PackBtn = MakeSpeedButton(Panel7, "PackBtn", QRect(5, 5, 26, 26), "pack_text",
-                              QStringLiteral("Упаковать текст (F4)"), true);
-    Label1 = MakeLabel(Panel7, "Label1", QStringLiteral("Упакованный текст в виде строки битов:"), QPoint(39, 10));
+                              tr("Упаковать текст (F4)"), true);
+    Label1 = MakeLabel(Panel7, "Label1", tr("Упакованный текст в виде строки битов:"), QPoint(39, 10));
     StatusPanel = MakePanel(PanelLeftDown, "StatusPanel", Bevel::Lowered);
     leftDownLayout_->addDocked(StatusPanel, DockLayout::Bottom, 81);
     ResLabel = MakeLabel(StatusPanel, "ResLabel", QString(), QPoint(5, 5));
@@ -236,7 +236,7 @@ void TMainForm::CreateControls()
     Panel1 = MakePanel(this, "Panel1");
     formLayout_->addDocked(Panel1, DockLayout::Client);
     auto* rightLayout = new DockLayout(Panel1);
-    Panel2 = MakeCaptionPanel(Panel1, "Panel2", QStringLiteral("   Коды символов"), Bevel::Flat);
+    Panel2 = MakeCaptionPanel(Panel1, "Panel2", tr("   Коды символов"), Bevel::Flat);
     rightLayout->addDocked(Panel2, DockLayout::Top, 25);
     CodesLB = new QListWidget(Panel1);
     CodesLB->setObjectName(QStringLiteral("CodesLB"));

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <new>
+#include <QLocale>
 
 namespace {
 
@@ -23,7 +24,7 @@ enum ExitStatus { kDone = 0, kFailed = 1, kWrongUsage = 2 };
 
 QString HelpText()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate("RleBatch",
         "Использование:\n"
         "  rle pack ФАЙЛ [-o ИМЯ] [--force]    упаковать файл (по умолчанию в ФАЙЛ.rle рядом с ним)\n"
         "  rle unpack ФАЙЛ [-o ИМЯ] [--force]  распаковать файл под записанным в нём именем рядом с ним\n"
@@ -32,6 +33,7 @@ QString HelpText()
         "\n"
         "  -o, --output ИМЯ  сохранить результат под этим именем\n"
         "  -f, --force       заменить существующий файл (без этого ключа он не заменяется)\n"
+        "  --lang ru|en      язык сообщений: русский или английский\n"
         "\n"
         "Без аргументов rle открывает своё окно.\n");
 }
@@ -84,8 +86,12 @@ int Unpack(const QString& source, const QString& output, bool force, QTextStream
 
 }  // namespace
 
-int RunRleBatch(const QStringList& arguments, QTextStream& out, QTextStream& err)
+int RunRleBatch(const QStringList& commandLine, QTextStream& out, QTextStream& err, InterfaceLanguage fallback)
 {
+    const LanguageRequest request = TakeLanguageOption(commandLine, fallback);
+    const ScopedInterfaceLanguage language(request.language);
+    const QStringList& arguments = request.rest;
+
     QCommandLineParser parser;
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
@@ -99,6 +105,8 @@ int RunRleBatch(const QStringList& arguments, QTextStream& out, QTextStream& err
         err.flush();
         return kWrongUsage;
     };
+    if (!request.ok())
+        return wrongUsage(request.errorText());
     if (!parser.parse(arguments))
         return wrongUsage(ParseErrorText(parser));
     if (const std::optional<QString> repeated = RepeatedOptionText(parser, outputOption))
@@ -116,16 +124,16 @@ int RunRleBatch(const QStringList& arguments, QTextStream& out, QTextStream& err
     const QStringList positional = parser.positionalArguments();
     const QString command = positional.value(0);
     if (command != QLatin1String("pack") && command != QLatin1String("unpack"))
-        return wrongUsage(command.isEmpty() ? QStringLiteral("Не указана команда: pack или unpack.")
-                                            : QStringLiteral("Неизвестная команда \"%1\": ожидается pack или unpack.").arg(PrintableName(command)));
+        return wrongUsage(command.isEmpty() ? QCoreApplication::translate("RleBatch", "Не указана команда: pack или unpack.")
+                                            : QCoreApplication::translate("RleBatch", "Неизвестная команда \"%1\": ожидается pack или unpack.").arg(PrintableName(command)));
     if (positional.size() != 2)
-        return wrongUsage(positional.size() < 2 ? QStringLiteral("Не указан файл.")
-                                                : QStringLiteral("Можно указать только один файл."));
+        return wrongUsage(positional.size() < 2 ? QCoreApplication::translate("RleBatch", "Не указан файл.")
+                                                : QCoreApplication::translate("RleBatch", "Можно указать только один файл."));
     if (positional[1].isEmpty())
-        return wrongUsage(QStringLiteral("Вместо имени файла указана пустая строка."));
+        return wrongUsage(QCoreApplication::translate("RleBatch", "Вместо имени файла указана пустая строка."));
     const QString output = parser.value(outputOption);
     if (parser.isSet(outputOption) && output.isEmpty())
-        return wrongUsage(QStringLiteral("После -o нужно указать имя файла."));
+        return wrongUsage(QCoreApplication::translate("RleBatch", "После -o нужно указать имя файла."));
 
     try {
         return command == QLatin1String("pack") ? Pack(positional[1], output, parser.isSet(force), out, err)
@@ -133,7 +141,7 @@ int RunRleBatch(const QStringList& arguments, QTextStream& out, QTextStream& err
     } catch (const CoreError& e) {
         err << QString::fromStdString(e.what()) << '\n';
     } catch (const std::bad_alloc&) {
-        err << QStringLiteral("Недостаточно памяти для обработки файла.") << '\n';
+        err << QCoreApplication::translate("RleBatch", "Недостаточно памяти для обработки файла.") << '\n';
     }
     return kFailed;
 }
@@ -152,5 +160,5 @@ int RunRleBatch(int argc, char** argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << DecodeLocalName(argv[i]);
-    return RunRleBatch(arguments, out, err);
+    return RunRleBatch(arguments, out, err, SystemLanguage(QLocale().uiLanguages()));
 }

@@ -3,6 +3,7 @@
 
 #include "common/core/core_error.h"
 #include "common/core/byte_buffer.h"
+#include "common/core/translate.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,8 +23,9 @@ constexpr std::uint64_t kMaxSize = 0x7FFFFFFF;  // sizes are signed 32-bit value
 
 [[noreturn]] void ThrowTooLarge(std::uint64_t size)
 {
-    throw CoreError("Результат занял бы " + std::to_string(size) +
-                    " байтов, а размер данных не может превышать 2147483647 байтов (2 ГБ).");
+    throw CoreError(ZqArg(ZqTr("CoreError", "Результат занял бы %1 байтов, а размер данных не может превышать "
+                                            "2147483647 байтов (2 ГБ)."),
+                          std::to_string(size)));
 }
 
 // The first byte of the first pair of adjacent equal bytes in [p, end), or end.
@@ -128,8 +130,8 @@ std::uint64_t DecodedSize(const std::uint8_t* in, std::size_t pos, std::size_t s
 void RequireStorableName(const RleBytes& name)
 {
     if (name.size() >= kNameBuffer || std::find(name.begin(), name.end(), 0) != name.end())
-        throw CoreError("Имя файла нельзя записать в заголовок упакованного файла: "
-                        "оно длиннее 255 байтов или содержит нулевой байт.");
+        throw CoreError(ZQ_TRANSLATE_NOOP("CoreError", "Имя файла нельзя записать в заголовок упакованного файла: "
+                                                       "оно длиннее 255 байтов или содержит нулевой байт."));
 }
 
 }  // namespace
@@ -211,7 +213,7 @@ RleStep RleEncodeStep(std::span<const std::uint8_t> input, bool last, std::uint8
 RleBytes RleReadHeader(std::span<const std::uint8_t> input, std::size_t& headerSize)
 {
     if (input.size() < sizeof kSignature || std::memcmp(input.data(), kSignature, sizeof kSignature) != 0)
-        throw CoreError("Выбранный файл имеет неверный формат.");
+        throw CoreError(ZQ_TRANSLATE_NOOP("CoreError", "Выбранный файл имеет неверный формат."));
     std::size_t pos = sizeof kSignature;
     RleBytes name;
     while (pos < input.size()) {

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QCoreApplication>
 
 QString PackedRleName(const QString& chosenPath)
 {
@@ -18,9 +19,10 @@ RleBytes StoredRleName(const QString& bareName)
 {
     RleBytes name = StoredNameBytes(bareName);
     if (name.empty())
-        throw CoreError("Файлу без имени нельзя дать упакованное имя.");
+        throw CoreError(ZQ_TRANSLATE_NOOP("CoreError", "Файлу без имени нельзя дать упакованное имя."));
     if (name.size() > 255)
-        throw CoreError(QStringLiteral("Имя файла \"%1\" длиннее 255 байтов: его нельзя записать в упакованный файл.")
+        throw CoreError(QCoreApplication::translate("RleFileCommands",
+                                                    "Имя файла \"%1\" длиннее 255 байтов: его нельзя записать в упакованный файл.")
                             .arg(PrintableName(bareName))
                             .toStdString());
     return name;
@@ -69,6 +71,6 @@ RleUnpackJob UnpackFileForSaving(const QString& packedPath)
 
 QString PackedNameTakenText(const QString& packedPath)
 {
-    return QStringLiteral("Файл ") + QuotedName(QDir::toNativeSeparators(packedPath)) +
-           QStringLiteral(" существует. Выберите другое имя для сжатого файла.");
+    return QCoreApplication::translate("RleFileCommands", "Файл %1 существует. Выберите другое имя для сжатого файла.")
+        .arg(QuotedName(QDir::toNativeSeparators(packedPath)));
 }

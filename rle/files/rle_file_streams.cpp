@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "common/core/translate.h"
 
 namespace {
 
@@ -21,8 +22,9 @@ constexpr std::size_t kCarry = 256;
 
 [[noreturn]] void FailTooLarge(std::int64_t size)
 {
-    throw CoreError("Результат занял бы больше " + std::to_string(size) +
-                    " байтов, а размер файла не может превышать 2147483647 байтов (2 ГБ).");
+    throw CoreError(ZqArg(ZqTr("CoreError", "Результат занял бы больше %1 байтов, а размер файла не может превышать "
+                                            "2147483647 байтов (2 ГБ)."),
+                          std::to_string(size)));
 }
 
 // The input buffer of a command: what the last step left, then the next piece of the file.

@@ -27,7 +27,7 @@
 #include <algorithm>
 #include <array>
 
-const QString TMainForm::kCaption = QStringLiteral("Алгоритм сжатия RLE");
+const QString TMainForm::kCaption = QString::fromUtf8(QT_TRANSLATE_NOOP("TMainForm", "Алгоритм сжатия RLE"));
 
 TMainForm::TMainForm(UserDialogs* dialogs, QWidget* parent)
     : QWidget(parent),
@@ -68,7 +68,7 @@ void TMainForm::FormCreate()
 
     const QString version = QStringLiteral(ZQ_VERSION);
     if (!version.isEmpty())
-        setWindowTitle(kCaption + QStringLiteral(". Версия ") + version);
+        setWindowTitle(tr("%1. Версия %2").arg(tr(kCaption.toUtf8().constData()), version));
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)
@@ -195,7 +195,7 @@ void TMainForm::ShowSizes(int Which)
         const std::int64_t packed = HexEditor->dataSize();
         QString line = PluralCountText(packed);
         if (packed > 0) {
-            line += QStringLiteral(" (коэффициент сжатия = %1)")
+            line += tr(" (коэффициент сжатия = %1)")
                         .arg(RatioText(static_cast<double>(MemoByteCount()), static_cast<double>(packed)));
         }
         StatusBar2->setText(line);

@@ -12,9 +12,6 @@
 
 namespace {
 
-const FileDialogFilter kAllFiles{QStringLiteral("Все файлы (*.*)"), QStringLiteral("*.*")};
-const FileDialogFilter kRleFiles{QStringLiteral("RLE-файлы (*.rle)"), QStringLiteral("*.rle")};
-
 // The name the user picked in a save dialog, which asks before anything that stands there is
 // picked: what stands there then is replaced with the user's consent, unless it is a folder
 // or a device. A name taken only while the work runs is kept.
@@ -30,22 +27,25 @@ QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
 void TMainForm::CreateFileDialogs()
 {
-    OpenDialog1.title = QStringLiteral("Открыть файл для упаковки");
+    const FileDialogFilter kAllFiles{tr("Все файлы (*.*)"), QStringLiteral("*.*")};
+    const FileDialogFilter kRleFiles{tr("RLE-файлы (*.rle)"), QStringLiteral("*.rle")};
+
+    OpenDialog1.title = tr("Открыть файл для упаковки");
     OpenDialog1.filters = {kAllFiles};
     OpenDialog1.fileMustExist = true;
 
-    OpenDialog2.title = QStringLiteral("Открыть файл для распаковки");
+    OpenDialog2.title = tr("Открыть файл для распаковки");
     OpenDialog2.filters = {kRleFiles, kAllFiles};
     OpenDialog2.defaultSuffix = QStringLiteral("rle");
     OpenDialog2.fileMustExist = true;
 
-    SaveDialog1.title = QStringLiteral("Сохранить упакованный файл");
+    SaveDialog1.title = tr("Сохранить упакованный файл");
     SaveDialog1.filters = {kRleFiles, kAllFiles};
     SaveDialog1.defaultSuffix = QStringLiteral("rle");
     SaveDialog1.overwritePrompt = true;
     SaveDialog1.refuseReadOnly = true;
 
-    SaveDialog2.title = QStringLiteral("Сохранить распакованный файл");
+    SaveDialog2.title = tr("Сохранить распакованный файл");
     SaveDialog2.filters = {kAllFiles};
     SaveDialog2.overwritePrompt = true;
     SaveDialog2.refuseReadOnly = true;

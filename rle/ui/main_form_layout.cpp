@@ -108,7 +108,7 @@ void LeftToRight(QPlainTextEdit* edit)
 void TMainForm::CreateControls()
 {
     setObjectName(QStringLiteral("MainForm"));
-    setWindowTitle(kCaption);
+    setWindowTitle(tr(kCaption.toUtf8().constData()));
     setWindowIcon(DrawnIcon(TButtonPicture::Program));
     resize(DesignedClientSize(751, 519));
 
@@ -128,14 +128,14 @@ void TMainForm::CreateControls()
     Panel2 = MakePanel(LPanel, "Panel2", Bevel::Raised);
     Panel2->setFixedHeight(31);
     OpenBtn1 = MakeSpeedButton(Panel2, "OpenBtn1", QRect(4, 4, 189, 27), TButtonPicture::PackFile,
-                               QStringLiteral("Открыть файл для упаковки (F2)"), false);
-    OpenBtn1->setText(QStringLiteral(" Сжать файл    "));
+                               tr("Открыть файл для упаковки (F2)"), false);
+    OpenBtn1->setText(tr(" Сжать файл    "));
     OpenBtn1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     left->addWidget(Panel2);
 
     Panel5 = MakePanel(LPanel, "Panel5", Bevel::Raised);
     Panel5->setFixedHeight(27);
-    Label2 = MakeLabel(Panel5, "Label2", QStringLiteral("Сжать текст с помощью алгоритма RLE"), QPoint(8, 5));
+    Label2 = MakeLabel(Panel5, "Label2", tr("Сжать текст с помощью алгоритма RLE"), QPoint(8, 5));
     left->addWidget(Panel5);
 
     auto* textRow = new QHBoxLayout;
@@ -149,7 +149,7 @@ void TMainForm::CreateControls()
     Panel1 = MakePanel(LPanel, "Panel1", Bevel::Raised);
     Panel1->setFixedWidth(32);
     PackBtn = MakeSpeedButton(Panel1, "PackBtn", QRect(3, 1, 25, 26), TButtonPicture::PackText,
-                              QStringLiteral("Упаковать текст (F4)"), true);
+                              tr("Упаковать текст (F4)"), true);
     textRow->addWidget(Panel1);
     left->addLayout(textRow, 1);
 
@@ -163,21 +163,21 @@ void TMainForm::CreateControls()
     Panel8 = MakePanel(RPanel, "Panel8", Bevel::Raised);
     Panel8->setFixedHeight(31);
     OpenBtn2 = MakeSpeedButton(Panel8, "OpenBtn2", QRect(4, 4, 189, 27), TButtonPicture::UnpackFile,
-                               QStringLiteral("Открыть файл для распаковки (F3)"), false);
-    OpenBtn2->setText(QStringLiteral(" Распаковать файл   "));
+                               tr("Открыть файл для распаковки (F3)"), false);
+    OpenBtn2->setText(tr(" Распаковать файл   "));
     OpenBtn2->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     auto* topRight = Row(Panel8);
     topRight->addStretch(1);
     Panel6 = MakePanel(Panel8, "Panel6", Bevel::Raised);
     Panel6->setFixedWidth(32);
     HelpBtn = MakeSpeedButton(Panel6, "HelpBtn", QRect(4, 2, 25, 25), TButtonPicture::Help,
-                              QStringLiteral("Справка"), true);
+                              tr("Справка"), true);
     topRight->addWidget(Panel6);
     right->addWidget(Panel8);
 
     Panel11 = MakePanel(RPanel, "Panel11", Bevel::Raised);
     Panel11->setFixedHeight(27);
-    Label4 = MakeLabel(Panel11, "Label4", QStringLiteral("Распаковать данные с помощью алгоритма RLE"),
+    Label4 = MakeLabel(Panel11, "Label4", tr("Распаковать данные с помощью алгоритма RLE"),
                        QPoint(8, 5));
     right->addWidget(Panel11);
 
@@ -194,7 +194,7 @@ void TMainForm::CreateControls()
     Panel7 = MakePanel(hexPane, "Panel7", Bevel::Raised);
     Panel7->setFixedWidth(32);
     UnpackBtn = MakeSpeedButton(Panel7, "UnpackBtn", QRect(4, 1, 25, 26), TButtonPicture::UnpackText,
-                                QStringLiteral("Распаковать данные (F5)"), true);
+                                tr("Распаковать данные (F5)"), true);
     hexRow->addWidget(Panel7);
     HexEditor = new ::HexEditor(hexPane);
     HexEditor->setObjectName(QStringLiteral("HexEditor"));
@@ -206,9 +206,9 @@ void TMainForm::CreateControls()
     Panel10 = MakePanel(Panel4, "Panel10", Bevel::Raised);
     Panel10->setFixedWidth(32);
     BinBtn = MakeSpeedButton(Panel10, "BinBtn", QRect(4, 4, 25, 26), TButtonPicture::Binary,
-                             QStringLiteral("В двоичную систему"), false);
+                             tr("В двоичную систему"), false);
     HexBtn = MakeSpeedButton(Panel10, "HexBtn", QRect(4, 33, 25, 26), TButtonPicture::Hex,
-                             QStringLiteral("В шестнадцатеричную систему"), false);
+                             tr("В шестнадцатеричную систему"), false);
     BinBtn->setCheckable(true);
     HexBtn->setCheckable(true);
     HexBtn->setChecked(true);
@@ -244,7 +244,7 @@ void TMainForm::CreateControls()
     // Footer: the credit line on the left, the link on the right.
     Panel3 = MakePanel(this, "Panel3", Bevel::None);
     Panel3->setFixedHeight(28);
-    Label6 = MakeLabel(Panel3, "Label6", QStringLiteral("Учебная программа по информатике"), QPoint(8, 6));
+    Label6 = MakeLabel(Panel3, "Label6", tr("Учебная программа по информатике"), QPoint(8, 6));
     QPalette black = Label6->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     Label6->setPalette(black);
@@ -256,7 +256,7 @@ void TMainForm::CreateControls()
     zqURLLabel2 = new TzqURLLabel(QStringLiteral("www.example.org/zqpack"), Panel9);
     zqURLLabel2->setObjectName(QStringLiteral("zqURLLabel2"));
     zqURLLabel2->setProtocol(ipWWW);
-    zqURLLabel2->setToolTip(QStringLiteral("Сайт автора"));
+    zqURLLabel2->setToolTip(tr("Сайт автора"));
     zqURLLabel2->move(5, 4);
     zqURLLabel2->adjustSize();
     FileProgressBar = new QProgressBar(Panel3);

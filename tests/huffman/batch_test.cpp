@@ -473,6 +473,73 @@ TEST_F(BatchTest, CommandLineMistakesAreToldInRussian)
     EXPECT_EQ(Files(), QStringList({"a"}));
 }
 
+// The language: --lang wins wherever it stands; without it the caller's fallback (the
+// program passes the user's interface language, checked on the real program below).
+TEST_F(BatchTest, SpeaksTheLanguageAskedFor)
+{
+    Write("a", "abracadabra");
+    const struct {
+        QStringList args;
+        int status;
+        QString firstLine;  // of stdout on success, of stderr otherwise
+    } cases[] = {
+        {{"analyse", Path("a")}, kBatchSuccess, QStringLiteral("Файл: \"a\"")},
+        {{"--lang", "en", "analyse", Path("a")}, kBatchSuccess, QStringLiteral("File: \"a\"")},
+        {{"analyse", "--lang=en", Path("a")}, kBatchSuccess, QStringLiteral("File: \"a\"")},
+        {{"analyse", Path("a"), "--lang", "ru"}, kBatchSuccess, QStringLiteral("Файл: \"a\"")},
+        {{"--lang", "en", "compress", "--method", "zip", Path("a")}, kBatchUsage,
+         QStringLiteral("Unknown method \"zip\": use huffman, shannon-fano or lzw.")},
+        {{"--lang", "en"}, kBatchUsage, QStringLiteral("No command given: compress, decompress or analyse.")},
+        {{"--lang", "xx", "analyse", Path("a")}, kBatchUsage,
+         QStringLiteral("Неизвестный язык \"xx\": укажите --lang ru или --lang en.")},
+    };
+    for (const auto& c : cases) {
+        const BatchRun run = Huffman(c.args);
+        const std::string shown = c.args.join(' ').toStdString();
+        EXPECT_EQ(run.status, c.status) << shown;
+        EXPECT_EQ((c.status == kBatchSuccess ? run.out : run.err).section('\n', 0, 0), c.firstLine) << shown;
+    }
+    const BatchRun english = Huffman({"analyse", Path("a"), "--lang", "en"});
+    EXPECT_EQ(english.out.section('\n', 1), QStringLiteral("Size: 11 bytes\nEntropy: 2,04 bits\n"
+                                                           "Compression limit (byte-wise coding): 3 bytes\n"
+                                                           "Limiting compression ratio: 3,67\n"));
+    EXPECT_TRUE(Huffman({"--help", "--lang", "en"}).out.startsWith(QStringLiteral("File compression by the Huffman")));
+}
+
+TEST(HuffmanStart, TheUsersInterfaceLanguageDecidesWithoutLang)
+{
+#ifndef HUFFMAN_EXECUTABLE
+    GTEST_SKIP() << "the huffman executable is not part of this build";
+#else
+    const struct {
+        const char* locale;
+        QStringList arguments;
+        QString firstLine;
+    } cases[] = {
+        {"en_US.UTF-8", {"compress"}, QStringLiteral("No file given.")},
+        {"ru_RU.UTF-8", {"compress"}, QStringLiteral("Не указан файл.")},
+        {"de_DE.UTF-8", {"compress"}, QStringLiteral("Не указан файл.")},
+        {"ru_RU.UTF-8", {"compress", "--lang", "en"}, QStringLiteral("No file given.")},
+        {"en_US.UTF-8", {"--lang", "ru"}, QStringLiteral("Не найден экран для окна программы: не заданы переменные DISPLAY и WAYLAND_DISPLAY.")},
+        {"ru_RU.UTF-8", {"--lang", "en"}, QStringLiteral("No screen found for the program's window: neither DISPLAY nor WAYLAND_DISPLAY is set.")},
+    };
+    for (const auto& c : cases) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(variable));
+        environment.insert(QStringLiteral("LANGUAGE"), QString::fromLatin1(c.locale).section('.', 0, 0));
+        environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(c.locale));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(HUFFMAN_EXECUTABLE), c.arguments);
+        const std::string shown = c.arguments.join(' ').toStdString();
+        ASSERT_TRUE(process.waitForFinished(60000)) << shown;
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_EQ(err.section('\n', 0, 0), c.firstLine) << c.locale << ' ' << shown;
+    }
+#endif
+}
+
 TEST(HuffmanStart, WithoutAScreenTheWindowSaysHowToStartInstead)
 {
 #ifndef HUFFMAN_EXECUTABLE

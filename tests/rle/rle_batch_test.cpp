@@ -305,6 +305,53 @@ TEST_F(RleBatch, HelpAndVersion)
     EXPECT_EQ(version.out, QStringLiteral("rle ") + QStringLiteral(ZQ_VERSION) + QLatin1Char('\n'));
 }
 
+// The language of the real program: --lang wins wherever it stands, else the interface
+// language of the environment (English only when it is English), else Russian.
+TEST_F(RleBatch, SpeaksTheLanguageAskedForOrTheUsers)
+{
+    WriteFile(Path("a.txt"), "aaaab");
+    const struct {
+        const char* environment;  // LANGUAGE and LC_ALL
+        QStringList arguments;
+        int status;
+        QString firstLine;  // of stdout for a pack, of stderr for a mistake
+    } cases[] = {
+        {"ru_RU.UTF-8", {"pack", "a.txt", "-o", "1.rle"}, 0,
+         QStringLiteral("Упакованный файл успешно сохранён под именем \"1.rle\".")},
+        {"ru_RU.UTF-8", {"--lang", "en", "pack", "a.txt", "-o", "2.rle"}, 0,
+         QStringLiteral("The packed file was saved as \"2.rle\".")},
+        {"ru_RU.UTF-8", {"pack", "a.txt", "--lang=en", "-o", "3.rle"}, 0,
+         QStringLiteral("The packed file was saved as \"3.rle\".")},
+        {"en_US.UTF-8", {"pack", "a.txt", "-o", "4.rle"}, 0, QStringLiteral("The packed file was saved as \"4.rle\".")},
+        {"en_US.UTF-8", {"pack", "--lang", "ru", "a.txt", "-o", "5.rle"}, 0,
+         QStringLiteral("Упакованный файл успешно сохранён под именем \"5.rle\".")},
+        {"de_DE.UTF-8", {"pack", "a.txt", "-o", "6.rle"}, 0,
+         QStringLiteral("Упакованный файл успешно сохранён под именем \"6.rle\".")},
+        {"ru_RU.UTF-8", {"--lang", "en", "pack", "missing.txt"}, 1, QStringLiteral("Cannot open file missing.txt")},
+        {"ru_RU.UTF-8", {"--lang", "en", "pack", "a.txt", "--bogus"}, 2, QStringLiteral("Unknown option \"--bogus\".")},
+        {"ru_RU.UTF-8", {"--lang", "fr", "pack", "a.txt"}, 2,
+         QStringLiteral("Неизвестный язык \"fr\": укажите --lang ru или --lang en.")},
+        {"en_US.UTF-8", {"pack", "a.txt", "--lang"}, 2, QStringLiteral("Option \"--lang\" needs a value.")},
+    };
+    for (const auto& c : cases) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LANGUAGE"), QString::fromLatin1(c.environment).section('.', 0, 0));
+        environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(c.environment));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(dir_.path());
+        process.start(QStringLiteral(RLE_EXECUTABLE), c.arguments);
+        const std::string shown = c.arguments.join(' ').toStdString();
+        ASSERT_TRUE(process.waitForFinished(60000)) << shown;
+        EXPECT_EQ(process.exitCode(), c.status) << shown;
+        const QString out = QString::fromUtf8(c.status == 0 ? process.readAllStandardOutput() : process.readAllStandardError());
+        EXPECT_EQ(out.section('\n', 0, 0), c.firstLine) << shown;
+    }
+    const BatchRun help = Rle({"--help", "--lang", "en"});
+    EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage:\n  rle pack FILE"))) << help.out.toStdString();
+}
+
 TEST(RleBatchInProcess, ArgumentsAndStreamsCanBeGiven)
 {
     QTemporaryDir dir;

@@ -1,0 +1,85 @@
+// huffman's window in English: every caption fits the designed layout (as the Russian ones
+// do), with each method's controls shown, and the results and the help speak English.
+#include "huffman/ui/main_form.h"
+
+#include "common/text/interface_language.h"
+#include "common/ui/help_form.h"
+#include "common/ui/scripted_dialogs.h"
+#include "common/ui/zq_hide_rich_edit.h"
+#include "common/version.h"
+#include "tests/support/clipped_texts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Expected {
+    InterfaceLanguage language;
+    QString title;
+    QStringList methods;
+    QStringList huffmanLabels;  // after packing "abracadabra"
+    QString helpStart;
+};
+
+TEST(HuffmanInEnglish, CaptionsFitForEveryMethodAndTextsFollowTheLanguage)
+{
+    const QLocale savedLocale;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));  // commas stay commas
+    const Expected cases[] = {
+        {InterfaceLanguage::English,
+         QStringLiteral("Data Compression by the Huffman, Shannon-Fano and LZW Methods. Version " ZQ_VERSION),
+         {"Huffman", "Shannon-Fano", "LZW"},
+         {"23 bits (main part) + 49 bits (code tree)", "Mean code length 2,09 bits, theoretical limit: 2,04 bits",
+          "Compression ratio 3,83, including the code tree: 1,22", "Limiting compression ratio: 3,92"},
+         QStringLiteral("Data Compression by the Huffman, Shannon-Fano and LZW Methods")},
+        {InterfaceLanguage::Russian,
+         QStringLiteral("Сжатие данных по методам Хаффмана, Шеннона-Фано и LZW. Версия " ZQ_VERSION),
+         {"Хаффмана", "Шеннона-Фано", "LZW"},
+         {"23 бита (основная часть) + 49 битов (дерево кодов)", "Средняя длина кода 2,09 бит, теоретический предел: 2,04 бит",
+          "Коэффициент сжатия 3,83, с учетом дерева кодов: 1,22", "Предельный коэффициент сжатия: 3,92"},
+         QStringLiteral("Сжатие данных по методам Хаффмана, Шеннона-Фано и LZW")},
+    };
+    for (const Expected& c : cases) {
+        const ScopedInterfaceLanguage language(c.language);
+        ScriptedDialogs dialogs;
+        TMainForm form(&dialogs);
+        form.HelpForm = new THelpForm(kHuffmanHelpCaption, &form);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        const std::string name = c.title.toStdString();
+        auto* method = form.findChild<QComboBox*>(QStringLiteral("MethodCB"));
+
+        EXPECT_EQ(form.windowTitle(), c.title);
+        QStringList methods;
+        for (int i = 0; i < method->count(); ++i)
+            methods << method->itemText(i);
+        EXPECT_EQ(methods, c.methods);
+
+        form.findChild<QPlainTextEdit*>(QStringLiteral("FromMemo"))->setPlainText(QStringLiteral("abracadabra"));
+        QTest::mouseClick(form.findChild<QToolButton*>(QStringLiteral("PackBtn")), Qt::LeftButton);
+        QStringList labels;
+        for (const char* label : {"ResLabel", "BitsLabel", "RatioLabel", "MaxRatioLabel"})
+            labels << form.findChild<QLabel*>(QLatin1String(label))->text();
+        EXPECT_EQ(labels, c.huffmanLabels);
+        EXPECT_EQ(ClippedTexts(&form).join(QLatin1Char('\n')).toStdString(), "") << name << ", Huffman";
+
+        // LZW shows its two check boxes and its own lines.
+        method->setCurrentIndex(2);
+        EXPECT_TRUE(form.findChild<QCheckBox*>(QStringLiteral("Sym256CB"))->isVisible());
+        EXPECT_EQ(ClippedTexts(&form).join(QLatin1Char('\n')).toStdString(), "") << name << ", LZW";
+
+        EXPECT_TRUE(form.HelpForm->zqHideRichEdit1->toPlainText().startsWith(c.helpStart)) << name;
+        EXPECT_TRUE(dialogs.calls().empty());
+    }
+    QLocale::setDefault(savedLocale);
+}
+
+}  // namespace

@@ -1,0 +1,759 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ru_RU">
+<context>
+    <name>Analysis</name>
+    <message>
+        <source>Файл: &quot;%1&quot;</source>
+        <translation>File: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Размер: %1</source>
+        <translation>Size: %1</translation>
+    </message>
+    <message>
+        <source>Энтропия: %1 бит</source>
+        <translation>Entropy: %1 bits</translation>
+    </message>
+    <message>
+        <source>Предел сжатия (при побайтном кодировании): %1</source>
+        <translation>Compression limit (byte-wise coding): %1</translation>
+    </message>
+    <message>
+        <source>Предельный коэффициент сжатия: %1</source>
+        <translation>Limiting compression ratio: %1</translation>
+    </message>
+</context>
+<context>
+    <name>BatchUsage</name>
+    <message>
+        <source>Неизвестный параметр %1.</source>
+        <translation>Unknown option %1.</translation>
+    </message>
+    <message>
+        <source>Неизвестные параметры: %1.</source>
+        <translation>Unknown options: %1.</translation>
+    </message>
+    <message>
+        <source>После параметра %1 нужно указать значение.</source>
+        <translation>Option %1 needs a value.</translation>
+    </message>
+    <message>
+        <source>Параметр %1 пишется без значения.</source>
+        <translation>Option %1 takes no value.</translation>
+    </message>
+    <message>
+        <source>Неверная командная строка.</source>
+        <translation>Invalid command line.</translation>
+    </message>
+    <message>
+        <source>Параметр %1 указан больше одного раза: укажите его один раз.</source>
+        <translation>Option %1 is given more than once: give it once.</translation>
+    </message>
+    <message>
+        <source>Неизвестный язык &quot;%1&quot;: укажите --lang ru или --lang en.</source>
+        <translation>Unknown language &quot;%1&quot;: use --lang ru or --lang en.</translation>
+    </message>
+</context>
+<context>
+    <name>CommandRunner</name>
+    <message>
+        <source>Внутренняя ошибка программы: %1</source>
+        <translation>Internal program error: %1</translation>
+    </message>
+    <message>
+        <source>Внутренняя ошибка программы.</source>
+        <translation>Internal program error.</translation>
+    </message>
+    <message>
+        <source>Недостаточно памяти для выполнения команды.</source>
+        <translation>Not enough memory to carry out the command.</translation>
+    </message>
+</context>
+<context>
+    <name>CoreError</name>
+    <message>
+        <source>Операция прервана пользователем.</source>
+        <translation>The operation was stopped by the user.</translation>
+    </message>
+    <message>
+        <source>Результат занял бы %1 байтов, а размер данных не может превышать 2147483647 байтов (2 ГБ).</source>
+        <translation>The result would take %1 bytes, but data cannot be larger than 2147483647 bytes (2 GB).</translation>
+    </message>
+    <message>
+        <source>Имя файла нельзя записать в заголовок упакованного файла: оно длиннее 255 байтов или содержит нулевой байт.</source>
+        <translation>The file name cannot be written into the header of the packed file: it is longer than 255 bytes or contains a zero byte.</translation>
+    </message>
+    <message>
+        <source>Выбранный файл имеет неверный формат.</source>
+        <translation>The selected file has the wrong format.</translation>
+    </message>
+    <message>
+        <source>Файлу без имени нельзя дать упакованное имя.</source>
+        <translation>A file without a name cannot be given a packed name.</translation>
+    </message>
+    <message>
+        <source>Результат занял бы больше %1 байтов, а размер файла не может превышать 2147483647 байтов (2 ГБ).</source>
+        <translation>The result would take more than %1 bytes, but a file cannot be larger than 2147483647 bytes (2 GB).</translation>
+    </message>
+    <message>
+        <source>Символ кроме 0 и 1 в битовой строке!</source>
+        <translation>A character other than 0 and 1 in the bit string!</translation>
+    </message>
+    <message>
+        <source>Файл повреждён или обрезан: данные кончаются раньше, чем указано в файле.</source>
+        <translation>The file is damaged or cut short: the data ends earlier than the file says.</translation>
+    </message>
+    <message>
+        <source>Переполнение при целочисленной операции.</source>
+        <translation>Integer overflow.</translation>
+    </message>
+    <message>
+        <source>Файл изменился во время сжатия. Сжатие прервано, сжатый файл не сохранён.</source>
+        <translation>The file changed during compression. Compression was stopped; the compressed file was not saved.</translation>
+    </message>
+    <message>
+        <source>Слишком много данных: битовая строка длиннее 2147483647 битов.</source>
+        <translation>Too much data: the bit string is longer than 2147483647 bits.</translation>
+    </message>
+    <message>
+        <source>Файл повреждён: дерево кодов в нём больше дерева из 256 символов, какого не бывает при сжатии.</source>
+        <translation>The file is damaged: its code tree is larger than a tree of 256 symbols, which compression never writes.</translation>
+    </message>
+    <message>
+        <source>Имя файла нельзя записать в заголовок упакованного файла: оно пустое, длиннее 255 байтов или содержит нулевой байт.</source>
+        <translation>The file name cannot be written into the header of the packed file: it is empty, longer than 255 bytes or contains a zero byte.</translation>
+    </message>
+    <message>
+        <source>Неверный индекс элемента списка (%1)</source>
+        <translation>Invalid list index (%1)</translation>
+    </message>
+    <message>
+        <source>Не найден элементв  словаре!</source>
+        <translation>Entry not found in the dictionary!</translation>
+    </message>
+    <message>
+        <source>Неожиданный символ сброса словаря!</source>
+        <translation>Unexpected dictionary reset code!</translation>
+    </message>
+    <message>
+        <source>Файл повреждён: коды LZW требуют элемента словаря длиннее 512 байтов, какого не бывает при сжатии.</source>
+        <translation>The file is damaged: its LZW codes ask for a dictionary entry longer than 512 bytes, which compression never makes.</translation>
+    </message>
+    <message>
+        <source>Слишком много данных: распакованные данные длиннее 2147483647 байтов.</source>
+        <translation>Too much data: the decompressed data is longer than 2147483647 bytes.</translation>
+    </message>
+    <message>
+        <source>Неверное упакованное дерево!</source>
+        <translation>Invalid packed tree!</translation>
+    </message>
+    <message>
+        <source>Неверный индекс элемента списка (-1)</source>
+        <translation>Invalid list index (-1)</translation>
+    </message>
+    <message>
+        <source>Ошибка!</source>
+        <translation>Error!</translation>
+    </message>
+    <message>
+        <source>Слишком большой объём данных: допускается не более 2147483647 байтов.</source>
+        <translation>Too much data: at most 2147483647 bytes are allowed.</translation>
+    </message>
+    <message>
+        <source>Восстановленное дерево дает другой вариант кодирования!</source>
+        <translation>The restored tree gives a different coding!</translation>
+    </message>
+</context>
+<context>
+    <name>DisplayCheck</name>
+    <message>
+        <source>Не найден экран для окна программы: не заданы переменные DISPLAY и WAYLAND_DISPLAY.
+Открыть окно на виртуальном экране: xvfb-run -a %1
+Работа без окна, из командной строки: %2 --help
+</source>
+        <translation>No screen found for the program&apos;s window: neither DISPLAY nor WAYLAND_DISPLAY is set.
+To open the window on a virtual screen: xvfb-run -a %1
+To work without a window, from the command line: %2 --help
+</translation>
+    </message>
+</context>
+<context>
+    <name>FileMessages</name>
+    <message>
+        <source>Упакованный файл успешно сохранён под именем %1.</source>
+        <translation>The packed file was saved as %1.</translation>
+    </message>
+    <message>
+        <source>Размер исходного файла %1</source>
+        <translation>Original file size %1</translation>
+    </message>
+    <message>
+        <source>Размер сжатого файла %1</source>
+        <translation>Compressed file size %1</translation>
+    </message>
+    <message>
+        <source>Коэффициент сжатия %1</source>
+        <translation>Compression ratio %1</translation>
+    </message>
+    <message>
+        <source>Файл %1 существует. Выберите другое имя сохраняемого файла.</source>
+        <translation>File %1 exists. Choose another name for the file to save.</translation>
+    </message>
+    <message>
+        <source>Файл не заменён: укажите другое имя (-o ИМЯ) или --force.</source>
+        <translation>The file was not replaced: give another name (-o NAME) or --force.</translation>
+    </message>
+    <message>
+        <source>Распакованный файл успешно сохранён под именем %1.</source>
+        <translation>The unpacked file was saved as %1.</translation>
+    </message>
+</context>
+<context>
+    <name>HuffmanBatch</name>
+    <message>
+        <source>Справка: huffman --help</source>
+        <translation>Help: huffman --help</translation>
+    </message>
+    <message>
+        <source>Не указана команда: compress, decompress или analyse.</source>
+        <translation>No command given: compress, decompress or analyse.</translation>
+    </message>
+    <message>
+        <source>Неизвестная команда &quot;%1&quot;.</source>
+        <translation>Unknown command &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Не указан файл.</source>
+        <translation>No file given.</translation>
+    </message>
+    <message>
+        <source>Лишние аргументы: %1</source>
+        <translation>Unexpected arguments: %1</translation>
+    </message>
+    <message>
+        <source>Вместо имени файла указана пустая строка.</source>
+        <translation>An empty string was given instead of a file name.</translation>
+    </message>
+    <message>
+        <source>После -o нужно указать имя файла.</source>
+        <translation>-o needs a file name after it.</translation>
+    </message>
+    <message>
+        <source>Параметры --method и --all-bytes относятся только к команде compress.</source>
+        <translation>The options --method and --all-bytes apply only to the compress command.</translation>
+    </message>
+    <message>
+        <source>Команда analyse ничего не записывает: параметры -o и --force к ней не относятся.</source>
+        <translation>The analyse command writes nothing: the options -o and --force do not apply to it.</translation>
+    </message>
+    <message>
+        <source>Недостаточно памяти.</source>
+        <translation>Not enough memory.</translation>
+    </message>
+    <message>
+        <source>Внутренняя ошибка: %1</source>
+        <translation>Internal error: %1</translation>
+    </message>
+    <message>
+        <source>Неизвестный метод &quot;%1&quot;: укажите huffman, shannon-fano или lzw.</source>
+        <translation>Unknown method &quot;%1&quot;: use huffman, shannon-fano or lzw.</translation>
+    </message>
+    <message>
+        <source>Параметр --all-bytes (&quot;256 символов&quot;) относится только к методу LZW.</source>
+        <translation>The option --all-bytes (&quot;256 symbols&quot;) applies only to the LZW method.</translation>
+    </message>
+    <message>
+        <source>Сжатие файлов по методам Хаффмана, Шеннона-Фано и LZW.
+
+Использование:
+  huffman compress [--method huffman|shannon-fano|lzw] [--all-bytes] ФАЙЛ [-o ВЫХОД] [--force]
+  huffman decompress ФАЙЛ [-o ВЫХОД] [--force]
+  huffman analyse ФАЙЛ
+  huffman --help | --version
+
+Команды:
+  compress     сжать файл; без -o сжатый файл сохраняется рядом с исходным
+               (report.doc -&gt; report.doc.huf, .shf или .lzw; a.huf -&gt; a.huf2)
+  decompress   распаковать файл .huf, .shf или .lzw (метод узнаётся по файлу);
+               без -o файл сохраняется рядом со сжатым под записанным в нём именем
+  analyse      энтропия файла и предел сжатия при побайтном кодировании
+
+Параметры:
+  -m, --method МЕТОД  метод сжатия: huffman (по умолчанию), shannon-fano или lzw
+  --all-bytes         LZW: начальный словарь из всех 256 символов
+  -o, --output ВЫХОД  имя сохраняемого файла
+  -f, --force         заменить существующий файл (без него существующий файл
+                      не заменяется и команда завершается с ошибкой)
+  -h, --help          эта справка
+  -v, --version       версия программы
+  --lang ru|en        язык сообщений: русский или английский
+
+Код завершения: 0 - успешно; 1 - ошибка, ничего не записано; 2 - неверная командная
+строка; 3 - сжатые данные повреждены (&quot;Ошибка!&quot;), восстановленные байты сохранены.
+</source>
+        <translation>File compression by the Huffman, Shannon-Fano and LZW methods.
+
+Usage:
+  huffman compress [--method huffman|shannon-fano|lzw] [--all-bytes] FILE [-o OUTPUT] [--force]
+  huffman decompress FILE [-o OUTPUT] [--force]
+  huffman analyse FILE
+  huffman --help | --version
+
+Commands:
+  compress     compress a file; without -o the compressed file is saved beside the original
+               (report.doc -&gt; report.doc.huf, .shf or .lzw; a.huf -&gt; a.huf2)
+  decompress   decompress a .huf, .shf or .lzw file (the method is read from the file);
+               without -o the file is saved beside the compressed one under the name it stores
+  analyse      the file&apos;s entropy and its compression limit with byte-wise coding
+
+Options:
+  -m, --method METHOD  compression method: huffman (the default), shannon-fano or lzw
+  --all-bytes          LZW: a starting dictionary of all 256 symbols
+  -o, --output OUTPUT  name of the file to save
+  -f, --force          replace an existing file (without it an existing file is not
+                       replaced and the command fails)
+  -h, --help           this help
+  -v, --version        the program&apos;s version
+  --lang ru|en         language of the messages: Russian or English
+
+Exit status: 0 - success; 1 - error, nothing written; 2 - invalid command line;
+3 - the compressed data is damaged (&quot;Error!&quot;), the restored bytes were saved.
+</translation>
+    </message>
+</context>
+<context>
+    <name>HuffmanFileCommands</name>
+    <message>
+        <source>Файл %1 существует. Выберите другое имя файла.</source>
+        <translation>File %1 exists. Choose another file name.</translation>
+    </message>
+</context>
+<context>
+    <name>PluralCount</name>
+    <message numerus="yes">
+        <source>%1 байт</source>
+        <translation>
+            <numerusform>%1 byte</numerusform>
+            <numerusform>%1 bytes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 байта</source>
+        <translation>
+            <numerusform>%1 byte</numerusform>
+            <numerusform>%1 bytes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 байтов</source>
+        <translation>
+            <numerusform>%1 byte</numerusform>
+            <numerusform>%1 bytes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 бит</source>
+        <translation>
+            <numerusform>%1 bit</numerusform>
+            <numerusform>%1 bits</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 бита</source>
+        <translation>
+            <numerusform>%1 bit</numerusform>
+            <numerusform>%1 bits</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 битов</source>
+        <translation>
+            <numerusform>%1 bit</numerusform>
+            <numerusform>%1 bits</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>RleBatch</name>
+    <message>
+        <source>Использование:
+  rle pack ФАЙЛ [-o ИМЯ] [--force]    упаковать файл (по умолчанию в ФАЙЛ.rle рядом с ним)
+  rle unpack ФАЙЛ [-o ИМЯ] [--force]  распаковать файл под записанным в нём именем рядом с ним
+  rle --help                          эта справка
+  rle --version                       версия программы
+
+  -o, --output ИМЯ  сохранить результат под этим именем
+  -f, --force       заменить существующий файл (без этого ключа он не заменяется)
+  --lang ru|en      язык сообщений: русский или английский
+
+Без аргументов rle открывает своё окно.
+</source>
+        <translation>Usage:
+  rle pack FILE [-o NAME] [--force]    pack a file (by default into FILE.rle beside it)
+  rle unpack FILE [-o NAME] [--force]  unpack a file beside it, under the name it stores
+  rle --help                           this help
+  rle --version                        the program&apos;s version
+
+  -o, --output NAME  save the result under this name
+  -f, --force        replace an existing file (without this option it is not replaced)
+  --lang ru|en       language of the messages: Russian or English
+
+Without arguments rle opens its window.
+</translation>
+    </message>
+    <message>
+        <source>Не указана команда: pack или unpack.</source>
+        <translation>No command given: pack or unpack.</translation>
+    </message>
+    <message>
+        <source>Неизвестная команда &quot;%1&quot;: ожидается pack или unpack.</source>
+        <translation>Unknown command &quot;%1&quot;: expected pack or unpack.</translation>
+    </message>
+    <message>
+        <source>Не указан файл.</source>
+        <translation>No file given.</translation>
+    </message>
+    <message>
+        <source>Можно указать только один файл.</source>
+        <translation>Only one file can be given.</translation>
+    </message>
+    <message>
+        <source>Вместо имени файла указана пустая строка.</source>
+        <translation>An empty string was given instead of a file name.</translation>
+    </message>
+    <message>
+        <source>После -o нужно указать имя файла.</source>
+        <translation>-o needs a file name after it.</translation>
+    </message>
+    <message>
+        <source>Недостаточно памяти для обработки файла.</source>
+        <translation>Not enough memory to process the file.</translation>
+    </message>
+</context>
+<context>
+    <name>RleFileCommands</name>
+    <message>
+        <source>Имя файла &quot;%1&quot; длиннее 255 байтов: его нельзя записать в упакованный файл.</source>
+        <translation>The file name &quot;%1&quot; is longer than 255 bytes: it cannot be written into the packed file.</translation>
+    </message>
+    <message>
+        <source>Файл %1 существует. Выберите другое имя для сжатого файла.</source>
+        <translation>File %1 exists. Choose another name for the compressed file.</translation>
+    </message>
+</context>
+<context>
+    <name>StoredName</name>
+    <message>
+        <source>В упакованном файле записано недопустимое имя файла &quot;%1&quot;. Файл не распакован.</source>
+        <translation>The packed file stores an invalid file name &quot;%1&quot;. The file was not unpacked.</translation>
+    </message>
+</context>
+<context>
+    <name>THelpForm</name>
+    <message>
+        <source>:/RHELP</source>
+        <extracomment>The resource path of the help text in this language: the English text is &quot;:/RHELP_EN&quot;.</extracomment>
+        <translation>:/RHELP_EN</translation>
+    </message>
+    <message>
+        <source>Тренажер для изучения алгоритма сжатия RLE</source>
+        <translation>RLE Compression Trainer</translation>
+    </message>
+    <message>
+        <source>Тренажер для изучения алгоритмов сжатия Хаффмана и Шеннона-Фано</source>
+        <translation>Huffman and Shannon-Fano Compression Trainer</translation>
+    </message>
+</context>
+<context>
+    <name>TMainForm</name>
+    <message>
+        <source>Алгоритм сжатия RLE</source>
+        <translation>RLE Compression Algorithm</translation>
+    </message>
+    <message>
+        <source>%1. Версия %2</source>
+        <translation>%1. Version %2</translation>
+    </message>
+    <message>
+        <source> (коэффициент сжатия = %1)</source>
+        <translation> (compression ratio = %1)</translation>
+    </message>
+    <message>
+        <source>Все файлы (*.*)</source>
+        <translation>All files (*.*)</translation>
+    </message>
+    <message>
+        <source>RLE-файлы (*.rle)</source>
+        <translation>RLE files (*.rle)</translation>
+    </message>
+    <message>
+        <source>Открыть файл для упаковки</source>
+        <translation>Open a file to compress</translation>
+    </message>
+    <message>
+        <source>Открыть файл для распаковки</source>
+        <translation>Open a file to decompress</translation>
+    </message>
+    <message>
+        <source>Сохранить упакованный файл</source>
+        <translation>Save the compressed file</translation>
+    </message>
+    <message>
+        <source>Сохранить распакованный файл</source>
+        <translation>Save the decompressed file</translation>
+    </message>
+    <message>
+        <source>Открыть файл для упаковки (F2)</source>
+        <translation>Open a file to compress (F2)</translation>
+    </message>
+    <message>
+        <source> Сжать файл    </source>
+        <translation> Compress file   </translation>
+    </message>
+    <message>
+        <source>Сжать текст с помощью алгоритма RLE</source>
+        <translation>Pack a text with the RLE algorithm</translation>
+    </message>
+    <message>
+        <source>Упаковать текст (F4)</source>
+        <translation>Pack the text (F4)</translation>
+    </message>
+    <message>
+        <source>Открыть файл для распаковки (F3)</source>
+        <translation>Open a file to decompress (F3)</translation>
+    </message>
+    <message>
+        <source> Распаковать файл   </source>
+        <translation> Decompress file  </translation>
+    </message>
+    <message>
+        <source>Справка</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Распаковать данные с помощью алгоритма RLE</source>
+        <translation>Unpack data with the RLE algorithm</translation>
+    </message>
+    <message>
+        <source>Распаковать данные (F5)</source>
+        <translation>Unpack the data (F5)</translation>
+    </message>
+    <message>
+        <source>В двоичную систему</source>
+        <translation>Show in binary</translation>
+    </message>
+    <message>
+        <source>В шестнадцатеричную систему</source>
+        <translation>Show in hexadecimal</translation>
+    </message>
+    <message>
+        <source>Учебная программа по информатике</source>
+        <translation>Teaching software for informatics</translation>
+    </message>
+    <message>
+        <source>Сайт автора</source>
+        <translation>Author&apos;s website</translation>
+    </message>
+    <message>
+        <source>Сжатие данных по методам Хаффмана, Шеннона-Фано и LZW</source>
+        <translation>Data Compression by the Huffman, Shannon-Fano and LZW Methods</translation>
+    </message>
+    <message>
+        <source>Сжатые по Хаффману (*.huf*)</source>
+        <translation>Huffman compressed (*.huf*)</translation>
+    </message>
+    <message>
+        <source>Сжатые по Шеннону-Фано (*.shf*)</source>
+        <translation>Shannon-Fano compressed (*.shf*)</translation>
+    </message>
+    <message>
+        <source>Сжатые методом LZW (*.lzw)</source>
+        <translation>LZW compressed (*.lzw)</translation>
+    </message>
+    <message>
+        <source>Метод сжатия</source>
+        <translation>Method</translation>
+    </message>
+    <message>
+        <source>Хаффмана</source>
+        <translation>Huffman</translation>
+    </message>
+    <message>
+        <source>Шеннона-Фано</source>
+        <translation>Shannon-Fano</translation>
+    </message>
+    <message>
+        <source>С переменной длиной кода</source>
+        <translation>Variable code length</translation>
+    </message>
+    <message>
+        <source>256 символов</source>
+        <translation>256 symbols</translation>
+    </message>
+    <message>
+        <source>  Сжать файл   </source>
+        <translation>  Compress file  </translation>
+    </message>
+    <message>
+        <source>Распаковать файл</source>
+        <translation>Decompress file</translation>
+    </message>
+    <message>
+        <source>  Анализ файла  </source>
+        <translation>  Analyse file  </translation>
+    </message>
+    <message>
+        <source>Открыть файл для анализа (F5)</source>
+        <translation>Open a file to analyse (F5)</translation>
+    </message>
+    <message>
+        <source>Прервать (Esc)</source>
+        <translation>Stop (Esc)</translation>
+    </message>
+    <message>
+        <source>   Текст для кодирования:</source>
+        <translation>   Text to encode:</translation>
+    </message>
+    <message>
+        <source>Упакованный текст в виде строки битов:</source>
+        <translation>Packed text as a bit string:</translation>
+    </message>
+    <message>
+        <source>   Коды символов</source>
+        <translation>   Symbol codes</translation>
+    </message>
+</context>
+<context>
+    <name>TextPack</name>
+    <message>
+        <source>%1 (основная часть) + %2 (дерево кодов)</source>
+        <translation>%1 (main part) + %2 (code tree)</translation>
+    </message>
+    <message>
+        <source>Средняя длина кода %1 бит, теоретический предел: %2 бит</source>
+        <translation>Mean code length %1 bits, theoretical limit: %2 bits</translation>
+    </message>
+    <message>
+        <source>Коэффициент сжатия %1, с учетом дерева кодов: %2</source>
+        <translation>Compression ratio %1, including the code tree: %2</translation>
+    </message>
+    <message>
+        <source>Предельный коэффициент сжатия: %1</source>
+        <translation>Limiting compression ratio: %1</translation>
+    </message>
+    <message>
+        <source>Коэффициент сжатия %1</source>
+        <translation>Compression ratio %1</translation>
+    </message>
+    <message>
+        <source>%1 (основная часть) + %2 (таблица символов)</source>
+        <translation>%1 (main part) + %2 (symbol table)</translation>
+    </message>
+    <message>
+        <source>Коэффициент сжатия %1, с учетом таблицы символов %2</source>
+        <translation>Compression ratio %1, including the symbol table %2</translation>
+    </message>
+</context>
+<context>
+    <name>UserDialogs</name>
+    <message>
+        <source>Да</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Папка:</source>
+        <translation>Look in:</translation>
+    </message>
+    <message>
+        <source>Имя файла:</source>
+        <translation>File name:</translation>
+    </message>
+    <message>
+        <source>Тип файлов:</source>
+        <translation>Files of type:</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Открыть</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Файл %1 доступен только для чтения.
+Выберите другое имя.</source>
+        <translation>File %1 is read-only.
+Choose another name.</translation>
+    </message>
+    <message>
+        <source>Файл %1 уже существует.
+Заменить его?</source>
+        <translation>File %1 already exists.
+Replace it?</translation>
+    </message>
+    <message>
+        <source>Предупреждение</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Информация</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>ViewerSupport</name>
+    <message>
+        <source>Копировать</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Выделить всё</source>
+        <translation>Select All</translation>
+    </message>
+</context>
+<context>
+    <name>WholeFile</name>
+    <message>
+        <source>Файл %1 слишком большой (%2). Можно обработать файл размером не больше %3.</source>
+        <translation>File %1 is too large (%2). Files of at most %3 can be processed.</translation>
+    </message>
+    <message>
+        <source>Не могу открыть файл %1</source>
+        <translation>Cannot open file %1</translation>
+    </message>
+    <message>
+        <source>Не могу прочитать файл %1</source>
+        <translation>Cannot read file %1</translation>
+    </message>
+    <message>
+        <source>%1 — не файл, а канал или устройство: такой источник можно прочитать только один раз, а сжатие читает файл дважды. Сохраните данные в файл и сожмите его.</source>
+        <translation>%1 is not a file but a pipe or a device: such a source can be read only once, and compression reads a file twice. Save the data to a file and compress that.</translation>
+    </message>
+    <message>
+        <source>Файл %1 существует.</source>
+        <translation>File %1 exists.</translation>
+    </message>
+    <message>
+        <source>%1 — не файл, а папка, устройство или канал: сохранить под этим именем нельзя. Выберите другое имя.</source>
+        <translation>%1 is not a file but a folder, a device or a pipe: nothing can be saved under this name. Choose another name.</translation>
+    </message>
+    <message>
+        <source>Не могу создать файл %1</source>
+        <translation>Cannot create file %1</translation>
+    </message>
+</context>
+</TS>
