@@ -91,7 +91,12 @@ mkdir -p "$data"
   printf 'AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAABBBBBBBBBBBBBBBBBBBBBBBBBBBBCD%.0s' $(seq 1 40)
   head -c 20000 "$root/README.md"
 } >"$data/sample.bin"
-run() { (cd "$data" && env -i PATH=/usr/bin:/bin LC_ALL=C.UTF-8 "$@") >>"$work/run.log" 2>&1; }
+# Only the sanitizers' options pass: under them the programs must report as the other tests do.
+sanitizer_options=()
+for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+  [ -z "${!name:-}" ] || sanitizer_options+=("$name=${!name}")
+done
+run() { (cd "$data" && env -i PATH=/usr/bin:/bin LC_ALL=C.UTF-8 "${sanitizer_options[@]}" "$@") >>"$work/run.log" 2>&1; }
 
 run "$prefix/bin/rle" pack sample.bin -o sample.rle || fail "rle pack"
 run "$prefix/bin/rle" unpack sample.rle -o sample.rle.out || fail "rle unpack"
