@@ -43,9 +43,12 @@ while IFS= read -r file; do
 done < <(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
 
 desktop-file-validate "$prefix"/share/applications/*.desktop || fail "desktop-file-validate"
-# --strict: any remark short of a pedantic one fails.
+# --strict: any remark short of a pedantic one fails. validate-tree checks each file and that
+# the desktop file it launches is installed beside it.
 appstreamcli validate --no-net --strict "$prefix"/share/metainfo/*.metainfo.xml >"$work/appstream.log" 2>&1 ||
   { cat "$work/appstream.log" >&2; fail "appstreamcli validate"; }
+appstreamcli validate-tree --no-net --strict "$prefix" >"$work/appstream.log" 2>&1 ||
+  { cat "$work/appstream.log" >&2; fail "appstreamcli validate-tree"; }
 
 # Each entry names what is installed: the program it starts, its icon, its desktop file.
 for id in "${ids[@]}"; do
