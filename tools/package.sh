@@ -7,7 +7,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 
-"$root/tools/deps.sh" dpkg-dev fakeroot file lintian
+# dpkg-shlibdeps (dpkg-dev) finds the libraries; CPack tells binaries by file(1).
+"$root/tools/deps.sh" dpkg-dev file lintian
 "$root/tools/build.sh" "$build"
 cache=$build/CMakeCache.txt
 if grep -q '^ZQ_SANITIZE:BOOL=ON' "$cache" || ! grep -qE '^CMAKE_BUILD_TYPE:STRING=(Release|RelWithDebInfo|MinSizeRel)$' "$cache"; then
@@ -21,6 +22,7 @@ deb=$(ls "$build"/zqpack_*.deb)
 echo "Built $deb"
 dpkg-deb --field "$deb" Package Version Depends Recommends
 
-# lintian refuses no user but says it should not run as root; its verdict is the same.
-lintian --fail-on error --info "$deb"
+# lintian refuses no user but says it should not run as root; its verdict is the same. Its
+# remarks below warnings (-I) are shown too, to be read, not to fail on.
+lintian --fail-on error --info --display-info "$deb"
 echo "lintian found no error in $(basename "$deb")."
