@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test (offscreen: no display needed);
-# then the codec cores' tests in a build without Qt (build-core/), then the same tests as
-# first again under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/),
+# Installs what is missing, builds, and runs every test (offscreen: no display needed), the
+# installation into a temporary prefix among them; builds the Debian package and checks it
+# with lintian; then the codec cores' tests in a build without Qt (build-core/), then the
+# same tests as first again under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/),
 # and each fuzz target for FUZZ_SECONDS seconds (default 60; 0 skips fuzzing) in a build of
 # the codec cores alone, without Qt (build-fuzz/).
 # Every build treats compiler warnings as errors, and a build that yields no tests fails.
@@ -11,6 +12,9 @@ root=$(cd "$(dirname "$0")" && pwd)
 "$root/tools/build.sh" "$root/build" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$root/build" --no-tests=error --output-on-failure --parallel "$(nproc)" --timeout 600
+
+# The Debian package of that build, checked by lintian (quick: nothing is compiled again).
+"$root/tools/package.sh" "$root/build"
 
 # The codec cores alone: they and their tests must build and pass without Qt.
 "$root/tools/build.sh" "$root/build-core" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DZQ_WITH_QT=OFF -DZQ_BUILD_BENCH=OFF

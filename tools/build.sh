@@ -31,6 +31,10 @@ packages=(cmake make g++ pkg-config)
 is_off "$(asked ZQ_WITH_QT ON)" ||
   packages+=(qt6-base-dev qt6-svg-dev qt6-translations-l10n qt6-tools-dev qt6-l10n-tools libgl-dev fonts-dejavu-core)
 is_off "$(asked ZQ_BUILD_TESTS ON)" || packages+=(libgtest-dev libgmock-dev)
+# The installation check validates the menu entries and AppStream files and renders the
+# manual pages.
+is_off "$(asked ZQ_WITH_QT ON)" || is_off "$(asked ZQ_BUILD_TESTS ON)" ||
+  packages+=(desktop-file-utils appstream man-db)
 is_off "$(asked ZQ_BUILD_BENCH ON)" || packages+=(libbenchmark-dev)
 "$root/tools/deps.sh" "${packages[@]}"
 

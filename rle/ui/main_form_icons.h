@@ -1,6 +1,7 @@
 #pragma once
-// The pictures of rle's speed buttons and its window icon, drawn in code so that the
-// program needs no image plugin and looks the same on every platform.
+// The pictures of rle's speed buttons and its window icon. Each is an SVG file in
+// rle/ui/icons, compiled into the program; the window icon is the same file the desktop menu
+// shows, so window, task bar and menu show one picture.
 
 #include <QIcon>
 
@@ -15,4 +16,6 @@ enum class TButtonPicture {
     Program,     // the window's icon
 };
 
+// The icon of picture, crisp at any size. Works in any program that links rle_ui: the
+// pictures come with the library, not with the executable.
 QIcon DrawnIcon(TButtonPicture picture);
