@@ -39,10 +39,41 @@ public:
             digits[i] = static_cast<char>('0' + (value & 1u));
     }
 
+    // The reset code, which a trace tells from the others.
+    void PutReset(std::uint32_t value, std::int32_t width) { Put(value, width); }
+    void Begin(std::int32_t /*alphabetSize*/) {}
+
     std::string text_;
 
 private:
     bool dotted_;
+};
+
+// A TextSink that also records each code in a trace.
+class TracedTextSink : public TextSink {
+public:
+    TracedTextSink(bool dotted, std::span<const std::uint8_t> input, LZWTrace& trace)
+        : TextSink(dotted), input_(input), trace_(trace)
+    {
+    }
+
+    void Put(std::uint32_t value, std::int32_t width)
+    {
+        TextSink::Put(value, width);
+        trace_.Code(value, width);
+    }
+
+    void PutReset(std::uint32_t value, std::int32_t width)
+    {
+        TextSink::Put(value, width);
+        trace_.Reset(value, width);
+    }
+
+    void Begin(std::int32_t alphabetSize) { trace_.Begin(input_, alphabetSize); }
+
+private:
+    std::span<const std::uint8_t> input_;
+    LZWTrace& trace_;
 };
 
 // Writes codes as packed bits through the bit writer, which hands them on about every MiB.
@@ -56,6 +87,8 @@ public:
 
     // REQUIRES value < 2^width, width <= 31.
     void Put(std::uint32_t value, std::int32_t width) { writer_.Write(value, width); }
+    void PutReset(std::uint32_t value, std::int32_t width) { writer_.Write(value, width); }
+    void Begin(std::int32_t /*alphabetSize*/) {}
 
     // Hands on the last bytes, the partial one padded with zeros; returns the number of bits.
     std::int64_t Finish()
@@ -212,7 +245,7 @@ void CodeSource(Sink& sink, EncoderDictionary& dict, PieceSource& source, std::s
         stepper.Advance(base + at + 1);
         if (dict.Size() >= resetSize) {
             dict.Reset();
-            sink.Put(mask, width);
+            sink.PutReset(mask, width);
         }
         dict.Append(prefix, in[at]);
         if (dict.Size() > widths.bound) {
@@ -366,6 +399,7 @@ void EncodeInto(Sink& sink, LZWTables& tables, PieceSource& source,
     CodeWidths widths = CodeWidths::For(DictSize);
     FirstWidth = widths.width;
     CodeWidth = widths.width;
+    sink.Begin(tables.Alphabet.Count());
 
     source.Rewind();
     const std::span<const std::uint8_t> piece = source.Next();
@@ -393,10 +427,17 @@ void EncodeInto(Sink& sink, LZWTables& tables, PieceSource& source,
 void LZWEncode(LZWTables& tables, std::span<const std::uint8_t> input, bool Dotted,
                std::int32_t& SymbolCount, std::int32_t& DictSize, std::int32_t& FirstWidth,
                std::int32_t& CodeWidth, std::int32_t Limit, std::string& Bits,
-               const ProgressCallback& progress)
+               const ProgressCallback& progress, LZWTrace* trace)
 {
-    TextSink sink(Dotted);
     SpanPieces source(input, std::max<std::size_t>(input.size(), 1));
+    // Its own sink, so that the coding without a trace stays as fast as ever.
+    if (trace != nullptr) {
+        TracedTextSink sink(Dotted, input, *trace);
+        EncodeInto(sink, tables, source, SymbolCount, DictSize, FirstWidth, CodeWidth, Limit, {}, progress);
+        Bits = std::move(sink.text_);
+        return;
+    }
+    TextSink sink(Dotted);
     EncodeInto(sink, tables, source, SymbolCount, DictSize, FirstWidth, CodeWidth, Limit, {}, progress);
     Bits = std::move(sink.text_);
 }
