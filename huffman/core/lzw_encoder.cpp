@@ -23,12 +23,41 @@ using lzw_encoding::RunLength;
 using lzw_encoding::Walk;
 using lzw_encoding::WalkCommonSteps;
 
-// Writes codes as text digits, optionally with dots between them.
+// Writes codes as text digits, optionally with dots between them, and records each code in
+// a trace when given one. (A trace of its own sink type would be a third copy of the coding
+// loop in this file, which makes the compiler inline less in the other two.)
 class TextSink {
 public:
-    explicit TextSink(bool dotted) : dotted_(dotted) {}
+    TextSink(bool dotted, std::span<const std::uint8_t> input, LZWTrace* trace)
+        : dotted_(dotted), input_(input), trace_(trace)
+    {
+    }
 
     void Put(std::uint32_t value, std::int32_t width)
+    {
+        Write(value, width);
+        if (trace_ != nullptr)
+            trace_->Code(value, width);
+    }
+
+    // The reset code, which a trace tells from the others.
+    void PutReset(std::uint32_t value, std::int32_t width)
+    {
+        Write(value, width);
+        if (trace_ != nullptr)
+            trace_->Reset(value, width);
+    }
+
+    void Begin(std::int32_t alphabetSize)
+    {
+        if (trace_ != nullptr)
+            trace_->Begin(input_, alphabetSize);
+    }
+
+    std::string text_;
+
+private:
+    void Write(std::uint32_t value, std::int32_t width)
     {
         if (dotted_ && !text_.empty())
             text_.push_back('.');
@@ -39,41 +68,9 @@ public:
             digits[i] = static_cast<char>('0' + (value & 1u));
     }
 
-    // The reset code, which a trace tells from the others.
-    void PutReset(std::uint32_t value, std::int32_t width) { Put(value, width); }
-    void Begin(std::int32_t /*alphabetSize*/) {}
-
-    std::string text_;
-
-private:
     bool dotted_;
-};
-
-// A TextSink that also records each code in a trace.
-class TracedTextSink : public TextSink {
-public:
-    TracedTextSink(bool dotted, std::span<const std::uint8_t> input, LZWTrace& trace)
-        : TextSink(dotted), input_(input), trace_(trace)
-    {
-    }
-
-    void Put(std::uint32_t value, std::int32_t width)
-    {
-        TextSink::Put(value, width);
-        trace_.Code(value, width);
-    }
-
-    void PutReset(std::uint32_t value, std::int32_t width)
-    {
-        TextSink::Put(value, width);
-        trace_.Reset(value, width);
-    }
-
-    void Begin(std::int32_t alphabetSize) { trace_.Begin(input_, alphabetSize); }
-
-private:
     std::span<const std::uint8_t> input_;
-    LZWTrace& trace_;
+    LZWTrace* trace_;
 };
 
 // Writes codes as packed bits through the bit writer, which hands them on about every MiB.
@@ -429,15 +426,8 @@ void LZWEncode(LZWTables& tables, std::span<const std::uint8_t> input, bool Dott
                std::int32_t& CodeWidth, std::int32_t Limit, std::string& Bits,
                const ProgressCallback& progress, LZWTrace* trace)
 {
+    TextSink sink(Dotted, input, trace);
     SpanPieces source(input, std::max<std::size_t>(input.size(), 1));
-    // Its own sink, so that the coding without a trace stays as fast as ever.
-    if (trace != nullptr) {
-        TracedTextSink sink(Dotted, input, *trace);
-        EncodeInto(sink, tables, source, SymbolCount, DictSize, FirstWidth, CodeWidth, Limit, {}, progress);
-        Bits = std::move(sink.text_);
-        return;
-    }
-    TextSink sink(Dotted);
     EncodeInto(sink, tables, source, SymbolCount, DictSize, FirstWidth, CodeWidth, Limit, {}, progress);
     Bits = std::move(sink.text_);
 }
