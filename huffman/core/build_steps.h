@@ -58,5 +58,5 @@ struct BuildSteps {
 // list's entries left to right. Shannon-Fano: one tree whose leaves are the groups not yet
 // split, each holding all its bytes in SymbolOrder's order and weighing their sum. After the
 // last step this equals ShownForestOf of the finished tree. Nodes are in pre-order, root by
-// root, as ShownForestOf gives them. REQUIRES 0 <= k <= StepCount(). O(leaves + k).
+// root, as ShownForestOf gives them. REQUIRES 0 <= k <= StepCount(). O(leaves * (k + 1)).
 ShownForest ForestAfterStep(const BuildSteps& steps, std::int32_t k);
