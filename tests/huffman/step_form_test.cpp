@@ -81,9 +81,12 @@ protected:
 
 TEST_F(StepFormTest, IsAWindowOfItsOwn)
 {
-    EXPECT_TRUE(form_->isWindow());
-    EXPECT_FALSE(form_->isModal());
-    EXPECT_EQ(form_->windowTitle(), QStringLiteral("Шаг за шагом"));
+    // Owned by the main window, yet a window of its own beside it.
+    QWidget owner;
+    TStepForm* owned = new TStepForm(&owner);
+    EXPECT_TRUE(owned->isWindow());
+    EXPECT_FALSE(owned->isModal());
+    EXPECT_EQ(owned->windowTitle(), QStringLiteral("Шаг за шагом"));
 }
 
 TEST_F(StepFormTest, AbracadabraByHuffmanAndShannonFano)
