@@ -23,12 +23,41 @@ using lzw_encoding::RunLength;
 using lzw_encoding::Walk;
 using lzw_encoding::WalkCommonSteps;
 
-// Writes codes as text digits, optionally with dots between them.
+// Writes codes as text digits, optionally with dots between them, and records each code in
+// a trace when given one. (A trace of its own sink type would be a third copy of the coding
+// loop in this file, which makes the compiler inline less in the other two.)
 class TextSink {
 public:
-    explicit TextSink(bool dotted) : dotted_(dotted) {}
+    TextSink(bool dotted, std::span<const std::uint8_t> input, LZWTrace* trace)
+        : dotted_(dotted), input_(input), trace_(trace)
+    {
+    }
 
     void Put(std::uint32_t value, std::int32_t width)
+    {
+        Write(value, width);
+        if (trace_ != nullptr)
+            trace_->Code(value, width);
+    }
+
+    // The reset code, which a trace tells from the others.
+    void PutReset(std::uint32_t value, std::int32_t width)
+    {
+        Write(value, width);
+        if (trace_ != nullptr)
+            trace_->Reset(value, width);
+    }
+
+    void Begin(std::int32_t alphabetSize)
+    {
+        if (trace_ != nullptr)
+            trace_->Begin(input_, alphabetSize);
+    }
+
+    std::string text_;
+
+private:
+    void Write(std::uint32_t value, std::int32_t width)
     {
         if (dotted_ && !text_.empty())
             text_.push_back('.');
@@ -39,10 +68,9 @@ public:
             digits[i] = static_cast<char>('0' + (value & 1u));
     }
 
-    std::string text_;
-
-private:
     bool dotted_;
+    std::span<const std::uint8_t> input_;
+    LZWTrace* trace_;
 };
 
 // Writes codes as packed bits through the bit writer, which hands them on about every MiB.
@@ -56,6 +84,8 @@ public:
 
     // REQUIRES value < 2^width, width <= 31.
     void Put(std::uint32_t value, std::int32_t width) { writer_.Write(value, width); }
+    void PutReset(std::uint32_t value, std::int32_t width) { writer_.Write(value, width); }
+    void Begin(std::int32_t /*alphabetSize*/) {}
 
     // Hands on the last bytes, the partial one padded with zeros; returns the number of bits.
     std::int64_t Finish()
@@ -212,7 +242,7 @@ void CodeSource(Sink& sink, EncoderDictionary& dict, PieceSource& source, std::s
         stepper.Advance(base + at + 1);
         if (dict.Size() >= resetSize) {
             dict.Reset();
-            sink.Put(mask, width);
+            sink.PutReset(mask, width);
         }
         dict.Append(prefix, in[at]);
         if (dict.Size() > widths.bound) {
@@ -366,6 +396,7 @@ void EncodeInto(Sink& sink, LZWTables& tables, PieceSource& source,
     CodeWidths widths = CodeWidths::For(DictSize);
     FirstWidth = widths.width;
     CodeWidth = widths.width;
+    sink.Begin(tables.Alphabet.Count());
 
     source.Rewind();
     const std::span<const std::uint8_t> piece = source.Next();
@@ -393,9 +424,9 @@ void EncodeInto(Sink& sink, LZWTables& tables, PieceSource& source,
 void LZWEncode(LZWTables& tables, std::span<const std::uint8_t> input, bool Dotted,
                std::int32_t& SymbolCount, std::int32_t& DictSize, std::int32_t& FirstWidth,
                std::int32_t& CodeWidth, std::int32_t Limit, std::string& Bits,
-               const ProgressCallback& progress)
+               const ProgressCallback& progress, LZWTrace* trace)
 {
-    TextSink sink(Dotted);
+    TextSink sink(Dotted, input, trace);
     SpanPieces source(input, std::max<std::size_t>(input.size(), 1));
     EncodeInto(sink, tables, source, SymbolCount, DictSize, FirstWidth, CodeWidth, Limit, {}, progress);
     Bits = std::move(sink.text_);

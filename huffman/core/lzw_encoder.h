@@ -13,6 +13,7 @@
 #include "common/core/piece_source.h"
 #include "huffman/core/bit_io.h"
 #include "huffman/core/lzw_tables.h"
+#include "huffman/core/lzw_trace.h"
 #include "huffman/core/progress.h"
 
 #include <cstdint>
@@ -42,10 +43,12 @@ std::int32_t ScanSymbols(LZWTables& tables, std::span<const std::uint8_t> input)
 // false answer throws the cancel error (progress.h).
 // Cost: O(input size) time; besides the output, a lookup table of up to 257 KiB (and as much
 // again for data of long runs) and the final dictionary as strings.
+// With trace, it is replaced by a row for each code written (lzw_trace.h; about 6 bytes per
+// byte of input) and refers to input.
 void LZWEncode(LZWTables& tables, std::span<const std::uint8_t> input, bool Dotted,
                std::int32_t& SymbolCount, std::int32_t& DictSize, std::int32_t& FirstWidth,
                std::int32_t& CodeWidth, std::int32_t Limit, std::string& Bits,
-               const ProgressCallback& progress = {});
+               const ProgressCallback& progress = {}, LZWTrace* trace = nullptr);
 
 // LZWEncode without dots into packed bits: bits is the packed form of the code text that
 // LZWEncode gives with Dotted false, and all other results are the same.

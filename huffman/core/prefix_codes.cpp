@@ -7,21 +7,21 @@
 
 #include <utility>
 
-void BuildCodes(PrefixCoderState& state, std::span<const std::uint8_t> data, int methodIndex)
+void BuildCodes(PrefixCoderState& state, std::span<const std::uint8_t> data, int methodIndex, BuildSteps* steps)
 {
     ByteCounts counts;
     counts.Add(data);
-    BuildCodes(state, counts, methodIndex);
+    BuildCodes(state, counts, methodIndex, steps);
 }
 
-void BuildCodes(PrefixCoderState& state, const ByteCounts& counts, int methodIndex)
+void BuildCodes(PrefixCoderState& state, const ByteCounts& counts, int methodIndex, BuildSteps* steps)
 {
     state.CurrentMethod = methodIndex == 0 ? kMethodHuffman : kMethodShannonFano;
     CountSymbols(state, counts);
     if (state.CurrentMethod == kMethodHuffman)
-        BuildHuffmanTree(state, state.DistinctCount);
+        BuildHuffmanTree(state, state.DistinctCount, steps);
     else
-        state.NodeList[0] = BuildShannonFanoTree(state, 0, state.DistinctCount - 1);
+        state.NodeList[0] = BuildShannonFanoTree(state, 0, state.DistinctCount - 1, steps);
     AssignCodes(state, state.NodeList[0], state.DistinctCount == 1 ? "0" : "");
 }
 

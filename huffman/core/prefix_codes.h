@@ -9,6 +9,7 @@
 // characters; the empty tree gives "".
 
 #include "common/core/translate.h"
+#include "huffman/core/build_steps.h"
 #include "huffman/core/memory_stream.h"
 #include "huffman/core/prefix_state.h"
 #include "huffman/core/prefix_stats.h"
@@ -30,12 +31,14 @@ inline constexpr const char* kDecodeErrorMessage = ZQ_TRANSLATE_NOOP("CoreError"
 // CountSymbols, builds the tree into NodeList[0] (null for no data) and fills CodeTable by
 // AssignCodes (the lone symbol of a one-symbol tree gets "0"). No data leaves CodeTable as it
 // was. Throws CoreError(kDataTooLargeMessage) for 2^31 bytes or more. O(data.size()).
-void BuildCodes(PrefixCoderState& state, std::span<const std::uint8_t> data, int methodIndex);
+// With steps, the builder records its steps there (prefix_build.h).
+void BuildCodes(PrefixCoderState& state, std::span<const std::uint8_t> data, int methodIndex,
+                BuildSteps* steps = nullptr);
 void BuildCodes(PrefixCoderState& state, std::string_view text, int methodIndex);
 // Leaves the stream's position at its end.
 void BuildCodes(PrefixCoderState& state, MemoryStream& stream, int methodIndex);
 // The same for data already counted.
-void BuildCodes(PrefixCoderState& state, const ByteCounts& counts, int methodIndex);
+void BuildCodes(PrefixCoderState& state, const ByteCounts& counts, int methodIndex, BuildSteps* steps = nullptr);
 
 // Stores in CodeTable[symbol] of each leaf below node its path from node, prefixed by prefix:
 // "0" for each step to Left, "1" for each step to Right. Null does nothing; CodeTable is not

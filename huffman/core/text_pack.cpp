@@ -102,7 +102,8 @@ std::array<std::string, 4> PrefixPackLabels(const PrefixTextPack& pack, std::str
     };
 }
 
-LZWTextPack PackTextByLZW(LZWTables& tables, std::span<const std::uint8_t> text, bool varLength, bool sym256)
+LZWTextPack PackTextByLZW(LZWTables& tables, std::span<const std::uint8_t> text, bool varLength, bool sym256,
+                          LZWTrace* trace)
 {
     LZWTextPack pack;
     pack.Size = static_cast<std::int64_t>(text.size());
@@ -110,10 +111,11 @@ LZWTextPack PackTextByLZW(LZWTables& tables, std::span<const std::uint8_t> text,
     std::int32_t dictSize = -1;
     std::int32_t firstWidth = 0;
     std::int32_t codeWidth = 0;
-    LZWEncode(tables, text, true, symbolCount, dictSize, firstWidth, codeWidth, kLZWLimit, pack.Bits);
+    LZWEncode(tables, text, true, symbolCount, dictSize, firstWidth, codeWidth, kLZWLimit, pack.Bits, {},
+              varLength ? trace : nullptr);
     // Codes of one width: the second run takes its width from the first run's final dictionary.
     if (!varLength)
-        LZWEncode(tables, text, true, symbolCount, dictSize, firstWidth, codeWidth, kLZWLimit, pack.Bits);
+        LZWEncode(tables, text, true, symbolCount, dictSize, firstWidth, codeWidth, kLZWLimit, pack.Bits, {}, trace);
     pack.SymbolCount = symbolCount;
     pack.CodeWidth = codeWidth;
     pack.ListingWidth = sym256 || !varLength ? codeWidth : -1;

@@ -8,6 +8,7 @@
 
 #include "common/core/translate.h"
 #include "huffman/core/lzw_tables.h"
+#include "huffman/core/lzw_trace.h"
 #include "huffman/core/prefix_state.h"
 
 #include <array>
@@ -72,7 +73,9 @@ struct LZWTextPack {
 // growing codes in one run, or (varLength false) a second run that writes every code in one
 // width; the full alphabet when sym256. The tables keep the last run's alphabet and
 // dictionary. Throws what the encoder throws, before anything is returned.
-LZWTextPack PackTextByLZW(LZWTables& tables, std::span<const std::uint8_t> text, bool varLength, bool sym256);
+// With trace, the run whose codes Bits holds records them there (lzw_trace.h).
+LZWTextPack PackTextByLZW(LZWTables& tables, std::span<const std::uint8_t> text, bool varLength, bool sym256,
+                          LZWTrace* trace = nullptr);
 
 // The dictionary listing: for each Dictionary entry i, " %3s %s" of IntToBin(i, width) and the
 // entry's bytes. A negative width starts from the smallest w >= 1 with 2^w at least the

@@ -1,0 +1,219 @@
+#include "huffman/ui/step_form.h"
+
+#include "huffman/core/build_steps.h"
+#include "huffman/core/lzw_trace.h"
+#include "huffman/core/prefix_codes.h"
+#include "huffman/core/text_pack.h"
+#include "huffman/ui/step_model.h"
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+const QString TStepForm::kCaption = QStringLiteral("Шаг за шагом");
+
+namespace {
+
+QPushButton* NavigationButton(QWidget* parent, const char* name, const QString& caption, const QString& tip)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(tip);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+TStepForm::TStepForm(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("StepForm"));
+    setWindowTitle(kCaption);
+    resize(780, 480);
+
+    model_ = new TStepModel(this);
+
+    TitleLabel = new QLabel(this);
+    TitleLabel->setObjectName(QStringLiteral("TitleLabel"));
+
+    StepsView = new QTableView(this);
+    StepsView->setObjectName(QStringLiteral("StepsView"));
+    StepsView->setModel(model_);
+    StepsView->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    StepsView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    StepsView->setSelectionMode(QAbstractItemView::SingleSelection);
+    StepsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StepsView->setWordWrap(false);
+    StepsView->setAlternatingRowColors(true);
+    // Half a million rows of the LZW trace of a megabyte: every row as high as the others,
+    // so that the view never measures a row.
+    QHeaderView* rows = StepsView->verticalHeader();
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(StepsView->fontMetrics().height() + 4);
+    StepsView->horizontalHeader()->setStretchLastSection(true);
+    StepsView->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+
+    FirstBtn = NavigationButton(this, "FirstBtn", QStringLiteral("« Первый"), QStringLiteral("К первому шагу"));
+    PrevBtn = NavigationButton(this, "PrevBtn", QStringLiteral("‹ Назад"), QStringLiteral("К предыдущему шагу"));
+    NextBtn = NavigationButton(this, "NextBtn", QStringLiteral("Вперед ›"), QStringLiteral("К следующему шагу"));
+    LastBtn = NavigationButton(this, "LastBtn", QStringLiteral("Последний »"), QStringLiteral("К последнему шагу"));
+    StepSlider = new QSlider(Qt::Horizontal, this);
+    StepSlider->setObjectName(QStringLiteral("StepSlider"));
+    StepSlider->setToolTip(QStringLiteral("Шаги по порядку"));
+
+    ExplainLabel = new QLabel(this);
+    ExplainLabel->setObjectName(QStringLiteral("ExplainLabel"));
+    ExplainLabel->setWordWrap(true);
+    ExplainLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    ExplainLabel->setMinimumHeight(3 * ExplainLabel->fontMetrics().lineSpacing());
+    ExplainLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    auto* navigation = new QHBoxLayout;
+    navigation->addWidget(FirstBtn);
+    navigation->addWidget(PrevBtn);
+    navigation->addWidget(StepSlider, 1);
+    navigation->addWidget(NextBtn);
+    navigation->addWidget(LastBtn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(TitleLabel);
+    layout->addWidget(StepsView, 1);
+    layout->addLayout(navigation);
+    layout->addWidget(ExplainLabel);
+
+    connect(FirstBtn, &QPushButton::clicked, this, [this] { SetCurrentStep(0); });
+    connect(PrevBtn, &QPushButton::clicked, this, [this] { SetCurrentStep(current_ - 1); });
+    connect(NextBtn, &QPushButton::clicked, this, [this] { SetCurrentStep(current_ + 1); });
+    connect(LastBtn, &QPushButton::clicked, this, [this] { SetCurrentStep(StepCount() - 1); });
+    connect(StepSlider, &QSlider::valueChanged, this, &TStepForm::SetCurrentStep);
+    connect(StepsView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& index) {
+                if (index.isValid())
+                    SetCurrentStep(index.row());
+            });
+
+    model_->Clear();
+    ShowCurrent();
+}
+
+TStepForm::~TStepForm() = default;
+
+int TStepForm::StepCount() const
+{
+    return model_->rowCount();
+}
+
+void TStepForm::Follow(std::span<const std::uint8_t> text, std::uint8_t method, bool varLength, bool sym256)
+{
+    const bool sameMethod = method == method_;
+    if (method == kMethodLZW) {
+        if (text.empty()) {
+            model_->Clear();
+        } else {
+            // Recorded first: a failure leaves the table as it was.
+            LZWTrace trace;
+            PackTextByLZW(lzw_, text, varLength, sym256, &trace);
+            model_->ShowTrace(std::vector<std::uint8_t>(text.begin(), text.end()), std::move(trace));
+        }
+    } else {
+        BuildSteps steps;
+        BuildCodes(prefix_, text, method == kMethodHuffman ? 0 : 1, &steps);
+        model_->ShowBuild(std::move(steps));
+    }
+    method_ = method;
+    varLength_ = varLength;
+    sym256_ = sym256;
+
+    // Widths in characters of the table's fixed-pitch font, the last column taking the rest.
+    const auto widths = [this](std::initializer_list<int> chars) {
+        const int unit = StepsView->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+        int column = 0;
+        for (const int n : chars) {
+            const int header = StepsView->horizontalHeader()->fontMetrics().horizontalAdvance(
+                model_->headerData(column, Qt::Horizontal).toString());
+            StepsView->setColumnWidth(column++, std::max(n * unit, header + 2 * unit));
+        }
+    };
+    if (method == kMethodLZW)
+        widths({7, 8, 14, 5, 17, 4, 18});
+    else if (method == kMethodHuffman)
+        widths({9, 26, 38});
+    else
+        widths({9, 22, 16, 16});
+
+    const int count = StepCount();
+    current_ = count == 0 ? -1 : sameMethod && current_ >= 0 && current_ < count ? current_ : 0;
+    ShowCurrent();
+}
+
+void TStepForm::SetCurrentStep(int step)
+{
+    const int count = StepCount();
+    step = count == 0 ? -1 : std::clamp(step, 0, count - 1);
+    if (step == current_)
+        return;
+    current_ = step;
+    ShowCurrent();
+}
+
+void TStepForm::ShowCurrent()
+{
+    const int count = StepCount();
+    {
+        const QSignalBlocker quiet(StepSlider);
+        StepSlider->setRange(0, std::max(count - 1, 0));
+        StepSlider->setValue(std::max(current_, 0));
+        StepSlider->setPageStep(std::max(count / 20, 1));
+    }
+    StepSlider->setEnabled(count > 1);
+    FirstBtn->setEnabled(current_ > 0);
+    PrevBtn->setEnabled(current_ > 0);
+    NextBtn->setEnabled(current_ >= 0 && current_ < count - 1);
+    LastBtn->setEnabled(current_ >= 0 && current_ < count - 1);
+
+    const bool lzw = model_->IsTrace();
+    if (count == 0) {
+        TitleLabel->setText(QStringLiteral("Шагов нет: текст пуст."));
+        ExplainLabel->setText(QStringLiteral("Введите текст и упакуйте его: здесь появятся шаги кодирования."));
+    } else if (lzw) {
+        TitleLabel->setText(QStringLiteral("LZW, %1: кодов %2, %3.")
+                                .arg(varLength_ ? QStringLiteral("коды растущей длины") : QStringLiteral("коды одной длины"))
+                                .arg(count)
+                                .arg(sym256_ ? QStringLiteral("алфавит из всех 256 байтов")
+                                             : QStringLiteral("алфавит из %1 символов текста").arg(model_->Trace().AlphabetSize)));
+    } else if (method_ == kMethodHuffman) {
+        TitleLabel->setText(QStringLiteral("Метод Хаффмана: объединений узлов %1.").arg(count - 1));
+    } else {
+        TitleLabel->setText(QStringLiteral("Метод Шеннона — Фано: делений групп %1.").arg(count - 1));
+    }
+    if (current_ >= 0) {
+        const QModelIndex index = model_->index(current_, 0);
+        StepsView->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                                QItemSelectionModel::Rows);
+        StepsView->scrollTo(index);
+        ExplainLabel->setText(model_->Explanation(current_));
+    }
+
+    if (method_ == kMethodLZW) {
+        if (current_ < 0) {
+            emit stepCodeChanged(0, 0);
+        } else {
+            const auto row = static_cast<std::size_t>(current_);
+            emit stepCodeChanged(static_cast<qsizetype>(model_->Trace().DottedStart(row)),
+                                 model_->Trace().Rows[row].Width);
+        }
+    } else {
+        emit stepForestChanged(ForestAfterStep(model_->Steps(), std::max(current_, 0)));
+    }
+}
