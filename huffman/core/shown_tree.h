@@ -23,6 +23,8 @@ struct ShownNode {
     std::string Symbols;
 
     bool IsLeaf() const { return Left < 0 && Right < 0; }
+
+    friend bool operator==(const ShownNode&, const ShownNode&) = default;
 };
 
 struct ShownForest {
