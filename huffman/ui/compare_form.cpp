@@ -105,11 +105,14 @@ TCompareForm::TCompareForm(QWidget* parent) : QWidget(parent, Qt::Window)
         }
         Table->item(row, kColumnMethod)->setText(QString::fromUtf8(kRowNames[row]));
     }
+    Table->setFocusPolicy(Qt::NoFocus);
     Table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     Table->horizontalHeader()->setSectionResizeMode(kColumnMethod, QHeaderView::Stretch);
-    Table->resizeRowsToContents();
-    Table->setFixedHeight(Table->horizontalHeader()->sizeHint().height() + kRowCount * Table->rowHeight(0) +
-                          2 * Table->frameWidth());
+    Table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Table->verticalHeader()->setDefaultSectionSize(Table->fontMetrics().height() + 6);
+    // Every row in sight, no scrolling.
+    Table->setFixedHeight(Table->horizontalHeader()->sizeHint().height() +
+                          kRowCount * Table->verticalHeader()->defaultSectionSize() + 2 * Table->frameWidth());
     pageLayout->addWidget(Table);
 
     EntropyLabel = new QLabel(page);
