@@ -101,6 +101,14 @@ TTreeForm::TTreeForm(UserDialogs& dialogs, QWidget* parent) : QWidget(parent, Qt
     for (QToolButton* button : {FitBtn, ZoomInBtn, ZoomOutBtn, SaveBtn})
         bar->addWidget(button);
     layout->addLayout(bar);
+    HintLabel = new QLabel(QStringLiteral("Дерево большое: чтобы прочитать подписи, увеличьте рисунок (Ctrl+колесо "
+                                          "мыши над нужным местом или Ctrl+плюс) и прокрутите его."),
+                           this);
+    HintLabel->setObjectName(QStringLiteral("HintLabel"));
+    HintLabel->setTextFormat(Qt::PlainText);
+    HintLabel->setWordWrap(true);
+    HintLabel->hide();
+    layout->addWidget(HintLabel);
 
     Pages = new QStackedWidget(this);
     Pages->setObjectName(QStringLiteral("Pages"));
@@ -121,6 +129,10 @@ TTreeForm::TTreeForm(UserDialogs& dialogs, QWidget* parent) : QWidget(parent, Qt
     connect(ZoomOutBtn, &QToolButton::clicked, TreeView, &TTreeView::zoomOut);
     connect(SaveBtn, &QToolButton::clicked, this, &TTreeForm::SaveBtnClick);
     connect(TreeView, &TTreeView::leafClicked, this, &TTreeForm::LeafClicked);
+    connect(TreeView, &TTreeView::zoomChanged, this, [this] {
+        HintLabel->setVisible(Pages->currentWidget() == TreeView && !TreeView->labelsShown());
+    });
+    setFocusProxy(TreeView);
     ShowPackedTree(kMethodHuffman, ShownForest{});
 }
 
@@ -155,8 +167,8 @@ void TTreeForm::ShowFinishedTree()
                                          "и код.")
                               .arg(method)
                               .arg(leaves));
-    TreeView->setForest(finished_, ::ShownCodes(finished_, finished_.Roots.front()));
     Pages->setCurrentWidget(TreeView);
+    TreeView->setForest(finished_, ::ShownCodes(finished_, finished_.Roots.front()));
     SaveBtn->setEnabled(true);
 }
 
@@ -170,8 +182,8 @@ void TTreeForm::ShowForest(const ShownForest& forest)
     CaptionLabel->setText(QStringLiteral("Дерево в процессе построения, деревьев: %1. Коды станут известны, "
                                          "когда дерево будет достроено.")
                               .arg(forest.Roots.size()));
-    TreeView->setForest(forest, {});
     Pages->setCurrentWidget(TreeView);
+    TreeView->setForest(forest, {});
     SaveBtn->setEnabled(true);
 }
 
@@ -181,6 +193,7 @@ void TTreeForm::ShowMessage(const QString& text)
     MessageLabel->setText(text);
     CaptionLabel->clear();
     Pages->setCurrentWidget(MessageLabel);
+    HintLabel->hide();
     SaveBtn->setEnabled(false);
 }
 

@@ -61,6 +61,8 @@ public:
 
     // Controls, named by objectName as here.
     QLabel* CaptionLabel = nullptr;
+    // Says how to read the labels while the picture is too small for them.
+    QLabel* HintLabel = nullptr;
     QToolButton* FitBtn = nullptr;
     QToolButton* ZoomInBtn = nullptr;
     QToolButton* ZoomOutBtn = nullptr;

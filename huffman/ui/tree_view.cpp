@@ -21,7 +21,16 @@ constexpr double kMaxZoom = 8;
 constexpr double kMaxFitZoom = 1.5;
 constexpr double kZoomStep = 1.25;
 // Below this height of a line on screen, text is left out: it would be a grey smear.
-constexpr double kLeastTextHeight = 4;
+constexpr double kLeastTextHeight = 5;
+
+// Lines keep their width on screen at any zoom, so that a whole large tree still shows its
+// shape; at zoom 1 (a saved picture) the widths are as given.
+QPen Pen(const QColor& colour, double width)
+{
+    QPen pen(colour, width);
+    pen.setCosmetic(true);
+    return pen;
+}
 
 // A group leaf shows this many of its symbols at most.
 constexpr std::size_t kShownGroupSymbols = 5;
@@ -138,6 +147,27 @@ void TTreeView::fitToWindow()
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
     viewport()->update();
+    emit zoomChanged();
+}
+
+bool TTreeView::labelsShown() const
+{
+    return QFontMetricsF(font()).height() * zoom_ >= kLeastTextHeight;
+}
+
+double TTreeView::heightZoom() const
+{
+    if (labelsShown() || layout_.Size.height() <= 0)
+        return zoom_;
+    // Too small to read, a wide tree would be a thin strip: it fills the height instead (up to
+    // its size at zoom 1), so that its shape shows.
+    return std::max(zoom_, std::min(1.0, viewport()->height() / layout_.Size.height()));
+}
+
+QPointF TTreeView::toScene(QPointF viewportPoint) const
+{
+    const QPointF at = origin();
+    return {(viewportPoint.x() - at.x()) / zoom_, (viewportPoint.y() - at.y()) / heightZoom()};
 }
 
 void TTreeView::zoomIn()
@@ -153,19 +183,20 @@ void TTreeView::zoomOut()
 void TTreeView::setZoom(double factor, QPointF anchor)
 {
     fit_ = false;
-    const QPointF scenePoint = (anchor - origin()) / zoom_;
+    const QPointF scenePoint = toScene(anchor);
     zoom_ = std::clamp(factor, kMinZoom, kMaxZoom);
     updateScrollBars();
     horizontalScrollBar()->setValue(static_cast<int>(std::lround(scenePoint.x() * zoom_ - anchor.x())));
-    verticalScrollBar()->setValue(static_cast<int>(std::lround(scenePoint.y() * zoom_ - anchor.y())));
+    verticalScrollBar()->setValue(static_cast<int>(std::lround(scenePoint.y() * heightZoom() - anchor.y())));
     viewport()->update();
+    emit zoomChanged();
 }
 
 void TTreeView::updateScrollBars()
 {
     const QSize view = viewport()->size();
     const int width = static_cast<int>(std::ceil(layout_.Size.width() * zoom_));
-    const int height = static_cast<int>(std::ceil(layout_.Size.height() * zoom_));
+    const int height = static_cast<int>(std::ceil(layout_.Size.height() * heightZoom()));
     horizontalScrollBar()->setRange(0, std::max(0, width - view.width()));
     horizontalScrollBar()->setPageStep(view.width());
     horizontalScrollBar()->setSingleStep(20);
@@ -184,12 +215,14 @@ QPointF TTreeView::origin() const
 QRectF TTreeView::nodeRect(std::int32_t index) const
 {
     const QRectF box = layout_.Boxes[static_cast<std::size_t>(index)];
-    return {origin() + box.topLeft() * zoom_, box.size() * zoom_};
+    const QPointF at = origin();
+    const double yZoom = heightZoom();
+    return {at.x() + box.left() * zoom_, at.y() + box.top() * yZoom, box.width() * zoom_, box.height() * yZoom};
 }
 
 std::int32_t TTreeView::nodeAt(QPointF viewportPoint) const
 {
-    const QPointF scenePoint = (viewportPoint - origin()) / zoom_;
+    const QPointF scenePoint = toScene(viewportPoint);
     for (std::size_t i = 0; i < layout_.Boxes.size(); ++i)
         if (layout_.Boxes[i].contains(scenePoint))
             return static_cast<std::int32_t>(i);
@@ -211,9 +244,10 @@ void TTreeView::paintEvent(QPaintEvent*)
     painter.setFont(font());
     const QPointF at = origin();
     painter.translate(at);
-    painter.scale(zoom_, zoom_);
-    const QRectF visible(-at / zoom_, QSizeF(viewport()->size()) / zoom_);
-    paintNodes(painter, visible, QFontMetricsF(font()).height() * zoom_ >= kLeastTextHeight);
+    const double yZoom = heightZoom();
+    painter.scale(zoom_, yZoom);
+    const QRectF visible(-at.x() / zoom_, -at.y() / yZoom, viewport()->width() / zoom_, viewport()->height() / yZoom);
+    paintNodes(painter, visible, labelsShown());
 }
 
 void TTreeView::paintNodes(QPainter& painter, const QRectF& visible, bool withText) const
@@ -232,7 +266,7 @@ void TTreeView::paintNodes(QPainter& painter, const QRectF& visible, bool withTe
         if (!visible.intersects(QRectF(a, b).normalized().adjusted(-12, -2, 12, 2)))
             continue;
         const bool lit = isHighlighted_[i] && isHighlighted_[static_cast<std::size_t>(parent)];
-        painter.setPen(QPen(lit ? kHighlightEdge : QColor(Qt::darkGray), lit ? 3 : 1));
+        painter.setPen(Pen(lit ? kHighlightEdge : QColor(Qt::darkGray), lit ? 3 : 1));
         painter.drawLine(a, b);
         if (!withText)
             continue;
@@ -247,7 +281,7 @@ void TTreeView::paintNodes(QPainter& painter, const QRectF& visible, bool withTe
         if (box.isEmpty() || !visible.intersects(box))
             continue;
         const bool leaf = forest_.Nodes[i].IsLeaf();
-        painter.setPen(QPen(isHighlighted_[i] ? kHighlightEdge : QColor(Qt::black), isHighlighted_[i] ? 2 : 1));
+        painter.setPen(Pen(isHighlighted_[i] ? kHighlightEdge : QColor(Qt::black), isHighlighted_[i] ? 2 : 1));
         painter.setBrush(isHighlighted_[i] ? kHighlightFill : leaf ? kLeafFill : kInnerFill);
         const double radius = leaf ? 3 : box.height() / 2;
         painter.drawRoundedRect(box, radius, radius);

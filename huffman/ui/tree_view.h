@@ -38,12 +38,15 @@ public:
     // The highlighted nodes, ascending.
     const std::vector<std::int32_t>& highlighted() const { return highlighted_; }
 
+    // The zoom of widths; heights follow it while the labels show (see heightZoom).
     double zoom() const { return zoom_; }
     // Whether the picture follows the window's size (until the user zooms).
     bool fitsWindow() const { return fit_; }
     void fitToWindow();
     void zoomIn();
     void zoomOut();
+    // Whether the labels are drawn: at a small zoom only the boxes and edges are.
+    bool labelsShown() const;
     // A node's box in viewport coordinates.
     QRectF nodeRect(std::int32_t index) const;
     // The node whose box holds a viewport point, or -1.
@@ -60,6 +63,8 @@ public:
 
 signals:
     void leafClicked(std::int32_t node);
+    // After every change of the zoom, fitting included.
+    void zoomChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -75,6 +80,10 @@ private:
     // Zooms to factor, keeping the picture's point under the viewport point anchor in place.
     void setZoom(double factor, QPointF anchor);
     void updateScrollBars();
+    // The zoom of heights: zoom() while the labels show, else at least what fills the window's
+    // height.
+    double heightZoom() const;
+    QPointF toScene(QPointF viewportPoint) const;
     // Where the picture's origin is in the viewport (centred while smaller than it).
     QPointF origin() const;
     void paintNodes(QPainter& painter, const QRectF& visible, bool withText) const;

@@ -290,10 +290,20 @@ TEST_F(HuffmanViewsTest, TheTreeZoomsAndFitsAgain)
     QTest::keyClick(view, Qt::Key_0, Qt::ControlModifier);
     EXPECT_DOUBLE_EQ(view->zoom(), fitted);
     EXPECT_TRUE(view->fitsWindow());
-    // Zoomed in far enough to read, the picture scrolls.
+    // Too small to read, the window says how to read it; zoomed in far enough, the picture
+    // scrolls and the hint goes.
+    EXPECT_FALSE(view->labelsShown());
+    EXPECT_TRUE(form_->TreeForm->HintLabel->isVisible());
     for (int i = 0; i < 12; ++i)
         view->zoomIn();
+    EXPECT_TRUE(view->labelsShown());
+    EXPECT_FALSE(form_->TreeForm->HintLabel->isVisible());
     EXPECT_GT(view->horizontalScrollBar()->maximum(), 0);
+    // A small tree is readable fitted.
+    pack(QStringLiteral("abracadabra"), kMethodHuffman);
+    EXPECT_TRUE(view->fitsWindow());
+    EXPECT_TRUE(view->labelsShown());
+    EXPECT_FALSE(form_->TreeForm->HintLabel->isVisible());
 }
 
 TEST_F(HuffmanViewsTest, TheListTheLeavesAndTheBitStringLightTheSamePaths)
