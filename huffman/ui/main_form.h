@@ -133,7 +133,7 @@ public:
     // Handlers.
     void FormCreate();
     void FormShow();
-    // F1..F5 on their release, whatever control has the focus; the key still reaches it.
+    // F1..F8 on their release, whatever control has the focus; the key still reaches it.
     void FormKeyUp(QKeyEvent* Key);
     void FormResize();
     void MethodCBChange();

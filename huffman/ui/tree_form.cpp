@@ -229,10 +229,20 @@ void TTreeForm::HighlightCodes(const std::vector<std::string>& codes)
             // A lone leaf is its own code "0"; a code that goes on past a leaf stops there.
             if (node.IsLeaf())
                 break;
-            at = bit == '0' ? node.Left : node.Right;
+            const std::int32_t next = bit == '0' ? node.Left : node.Right;
+            if (next < 0)
+                break;
+            at = next;
             nodes.push_back(at);
         }
     }
+    TreeView->setHighlighted(std::move(nodes));
+}
+
+void TTreeForm::HighlightNodes(std::vector<std::int32_t> nodes)
+{
+    const auto count = static_cast<std::int32_t>(TreeView->forest().Nodes.size());
+    std::erase_if(nodes, [count](std::int32_t node) { return node < 0 || node >= count; });
     TreeView->setHighlighted(std::move(nodes));
 }
 

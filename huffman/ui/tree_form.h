@@ -47,6 +47,10 @@ public:
     // shown.
     void HighlightCodes(const std::vector<std::string>& codes);
 
+    // Highlights the given nodes of the tree or forest shown (indices into its Nodes; others
+    // are ignored), e.g. the nodes a step of a build takes.
+    void HighlightNodes(std::vector<std::int32_t> nodes);
+
     // What the window shows, for whoever checks it: the tree (empty while a message shows),
     // the codes under the leaves (indexed like its Nodes), the highlighted nodes ascending,
     // the message ("" while a tree shows).

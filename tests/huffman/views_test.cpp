@@ -509,6 +509,11 @@ TEST_F(HuffmanViewsTest, AForestShowsItsGroupsAndTheFinishedTreeComesBack)
     EXPECT_EQ(tree->HighlightedNodes(), (std::vector<std::int32_t>{0, 2}));
     tree->HighlightSymbol('b');
     EXPECT_TRUE(tree->HighlightedNodes().empty()) << "b is not a leaf of its own yet";
+    tree->HighlightNodes({1, 0, 7, -1});
+    EXPECT_EQ(tree->HighlightedNodes(), (std::vector<std::int32_t>{0, 1})) << "nodes not in the forest are left out";
+    // The bit string's codes belong to the finished tree, not to a forest midway.
+    tree->HighlightCodes({"0"});
+    EXPECT_EQ(tree->HighlightedNodes(), (std::vector<std::int32_t>{0, 1}));
     tree->ShowFinishedTree();
     EXPECT_EQ(tree->ShownTree(), finished);
 }
