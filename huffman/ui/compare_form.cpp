@@ -9,6 +9,7 @@
 #include "huffman/ui/compare_chart.h"
 #include "rle/core/rle_coder.h"
 
+#include <QFont>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
@@ -35,7 +36,7 @@ const std::array<const char*, TCompareForm::kRowCount> kRowNames = {
     "Шеннона-Фано",
     "LZW, растущие коды",
     "LZW, коды одной длины",
-    "LZW, 256 символов",
+    "LZW, 256 символов, растущие коды",
 };
 
 const std::array<const char*, TCompareForm::kColumnCount> kColumnNames = {
@@ -135,8 +136,33 @@ TCompareForm::TCompareForm(QWidget* parent) : QWidget(parent, Qt::Window)
     Pages->setCurrentWidget(MessageLabel);
 }
 
-void TCompareForm::ShowText(std::span<const std::uint8_t> text)
+int TCompareForm::RowOf(int method, bool varLength, bool sym256)
 {
+    if (method == kMethodHuffman)
+        return kRowHuffman;
+    if (method == kMethodShannonFano)
+        return kRowShannonFano;
+    if (sym256)
+        return varLength ? kRowLZW256 : -1;
+    return varLength ? kRowLZWGrowing : kRowLZWOneWidth;
+}
+
+void TCompareForm::MarkPackedRow()
+{
+    for (int row = 0; row < kRowCount; ++row) {
+        for (int column = 0; column < kColumnCount; ++column) {
+            QTableWidgetItem* item = Table->item(row, column);
+            QFont face = item->font();
+            face.setBold(row == packedRow_);
+            item->setFont(face);
+        }
+    }
+}
+
+void TCompareForm::ShowText(std::span<const std::uint8_t> text, int packedRow)
+{
+    packedRow_ = packedRow;
+    MarkPackedRow();
     text_.assign(text.begin(), text.end());
     stale_ = true;
     if (isVisible())

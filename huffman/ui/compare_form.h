@@ -45,7 +45,13 @@ public:
 
     // The text of the last pack (Windows-1251 bytes). The figures are computed at once when
     // the window is shown, else when it is shown next; the same text again costs nothing.
-    void ShowText(std::span<const std::uint8_t> text);
+    // packedRow: the row of the method and options the main window packed with, shown in bold
+    // (-1: none of the rows).
+    void ShowText(std::span<const std::uint8_t> text, int packedRow = -1);
+    // The row of a pack by method (kMethodHuffman, kMethodShannonFano, kMethodLZW) with the
+    // LZW options, or -1 (LZW over 256 symbols in one width has no row).
+    static int RowOf(int method, bool varLength, bool sym256);
+    int PackedRow() const { return packedRow_; }
 
     // The text of a cell as shown.
     QString Cell(int row, int column) const;
@@ -69,7 +75,10 @@ protected:
 private:
     void Compute();
 
+    void MarkPackedRow();
+
     std::vector<std::uint8_t> text_;
+    int packedRow_ = -1;
     bool stale_ = true;
     bool computedOnce_ = false;
     std::vector<std::uint8_t> computedText_;

@@ -403,10 +403,11 @@ void TMainForm::FollowPack(std::span<const std::uint8_t> Text, int Method)
     lastMethod_ = Method;
     lastTree_ = Method == kMethodLZW ? ShownForest{} : ShownForestOf(State.Prefix.NodeList[0]);
     lastText_.assign(Text.begin(), Text.end());
+    lastCompareRow_ = TCompareForm::RowOf(Method, VarLengthCB->isChecked(), Sym256CB->isChecked());
     if (TreeForm != nullptr)
         TreeForm->ShowPackedTree(static_cast<std::uint8_t>(Method), lastTree_);
     if (CompareForm != nullptr)
-        CompareForm->ShowText(lastText_);
+        CompareForm->ShowText(lastText_, lastCompareRow_);
 }
 
 namespace {
@@ -451,7 +452,7 @@ void TMainForm::CompareBtnClick()
     Runner->run([this] {
         if (CompareForm == nullptr) {
             CompareForm = new TCompareForm(this);
-            CompareForm->ShowText(lastText_);
+            CompareForm->ShowText(lastText_, lastCompareRow_);
         }
         ShowView(CompareForm);
     });

@@ -214,4 +214,5 @@ private:
     int lastMethod_ = kMethodHuffman;
     ShownForest lastTree_;
     std::vector<std::uint8_t> lastText_;
+    int lastCompareRow_ = -1;  // the comparison's row of the last pack's method
 };

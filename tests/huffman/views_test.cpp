@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSvgRenderer>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -574,6 +575,8 @@ TEST_F(HuffmanViewsTest, TheComparisonShowsTheMainWindowsFigures)
             SCOPED_TRACE(s.row);
             pack(t.text, s.method, s.varLength, s.sym256);
             const QStringList shown = labels();
+            EXPECT_EQ(compare->PackedRow(), s.row) << "the row of the window's method is marked";
+            EXPECT_TRUE(compare->Table->item(s.row, TCompareForm::kColumnTotalBits)->font().bold());
             auto cell = [&](int column) { return compare->Cell(s.row, column); };
             const QStringList presented = compare->PresentedLabels(s.row);
             for (int i = 0; i < presented.size(); ++i)
@@ -592,6 +595,9 @@ TEST_F(HuffmanViewsTest, TheComparisonShowsTheMainWindowsFigures)
             }
         }
     }
+    // LZW over 256 symbols in one width has no row of its own.
+    pack(QStringLiteral("abc"), kMethodLZW, false, true);
+    EXPECT_EQ(form_->CompareForm->PackedRow(), -1);
     // The bars: the text unpacked, the six methods, the entropy limit.
     ASSERT_EQ(form_->CompareForm->Chart->bars().size(), 8u);
     EXPECT_EQ(form_->CompareForm->Chart->bars().back().BarKind, TCompareChart::Kind::Limit);
