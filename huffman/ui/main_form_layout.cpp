@@ -218,9 +218,9 @@ void TMainForm::CreateControls()
     PackBtn = MakeSpeedButton(Panel7, "PackBtn", QRect(5, 5, 26, 26), "pack_text",
                               QStringLiteral("Упаковать текст (F4)"), true);
     Label1 = MakeLabel(Panel7, "Label1", QStringLiteral("Упакованный текст в виде строки битов:"), QPoint(39, 10));
-    TreeBtn = MakeSpeedButton(Panel7, "TreeBtn", QRect(0, 5, 26, 26), "tree", QStringLiteral("Дерево кодов (F6)"), true);
-    StepsBtn = MakeSpeedButton(Panel7, "StepsBtn", QRect(0, 5, 26, 26), "steps", QStringLiteral("Шаг за шагом (F7)"), true);
-    CompareBtn = MakeSpeedButton(Panel7, "CompareBtn", QRect(0, 5, 26, 26), "compare",
+    TreeBtn = MakeSpeedButton(Panel7, "TreeBtn", QRect(0, 6, 24, 24), "tree", QStringLiteral("Дерево кодов (F6)"), true);
+    StepsBtn = MakeSpeedButton(Panel7, "StepsBtn", QRect(0, 6, 24, 24), "steps", QStringLiteral("Шаг за шагом (F7)"), true);
+    CompareBtn = MakeSpeedButton(Panel7, "CompareBtn", QRect(0, 6, 24, 24), "compare",
                                  QStringLiteral("Сравнение методов (F8)"), true);
     StatusPanel = MakePanel(PanelLeftDown, "StatusPanel", Bevel::Lowered);
     leftDownLayout_->addDocked(StatusPanel, DockLayout::Bottom, 81);
@@ -263,11 +263,12 @@ void TMainForm::PlaceViewButtons()
 {
     // Panel7 is as wide as the left column (also before Qt has placed the panels).
     const int width = formLayout_->extent(PanelLeftMiddle);
-    const int least = Label1->x() + Label1->sizeHint().width() + 6;
-    // Three buttons 26 wide, 1 apart, 4 from the right edge.
-    int x = std::max(least, width - 4 - 3 * 26 - 2);
+    const int least = Label1->x() + Label1->sizeHint().width() + 4;
+    // Three buttons 24 wide, 1 apart, 3 from the right edge: at the window's least width they
+    // still fit beside the caption.
+    int x = std::max(least, width - 3 - 3 * 24 - 2);
     for (QToolButton* button : {TreeBtn, StepsBtn, CompareBtn}) {
-        button->move(x, 5);
-        x += 27;
+        button->move(x, 6);
+        x += 25;
     }
 }

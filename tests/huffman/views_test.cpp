@@ -183,8 +183,13 @@ TEST_F(HuffmanViewsTest, TheViewButtonsSitInFreeSpaceWithTheirHints)
     }
     // They keep to the right end when the window grows.
     form_->resize(form_->width() + 100, form_->height());
-    EXPECT_EQ(form_->CompareBtn->geometry().right(), form_->Panel7->width() - 5);
+    EXPECT_EQ(form_->CompareBtn->geometry().right(), form_->Panel7->width() - 4);
     EXPECT_LT(form_->Label1->geometry().right(), form_->TreeBtn->x());
+    // At the least size the window allows, they still fit beside the caption.
+    form_->resize(form_->minimumSize());
+    EXPECT_LT(form_->Label1->geometry().right(), form_->TreeBtn->x());
+    EXPECT_TRUE(form_->Panel7->rect().contains(form_->CompareBtn->geometry()))
+        << form_->Panel7->width() << " " << form_->CompareBtn->geometry().right();
     // The step-by-step view opens nothing yet.
     key(Qt::Key_F7);
     QTest::mouseClick(form_->StepsBtn, Qt::LeftButton);
