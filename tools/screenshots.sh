@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots of both programs: starts each on a virtual display, types a
 # sample text, packs it with F4 and saves the window as docs/screenshots/rle.png and
-# docs/screenshots/huffman.png, and huffman's analysis of a file as
-# docs/screenshots/huffman-analysis.png.
+# docs/screenshots/huffman.png, huffman's analysis of a file as
+# docs/screenshots/huffman-analysis.png, and its code tree and comparison of the methods as
+# docs/screenshots/huffman-tree.png and docs/screenshots/huffman-compare.png.
 # Usage: tools/screenshots.sh [BUILD_DIR]   (builds first when the program is missing)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -45,6 +46,32 @@ sleep 0.5
 xdotool key --window "$window" F4
 sleep 1
 import -window "$window" "$out"
+# With VIEWS_OUT set: a symbol chosen in the code list, the code tree (F6) with its path lit
+# and the comparison of the methods (F8), saved in that folder.
+# The window of the program that is not the main one, once it shows.
+other_window() {
+  local found
+  for _ in $(seq 50); do
+    found=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$window" | grep -vxF -f <(printf '%s\n' "$@") | head -n 1 || true)
+    [ -n "$found" ] && { echo "$found"; return; }
+    sleep 0.1
+  done
+  return 1
+}
+if [ -n "${VIEWS_OUT:-}" ]; then
+  # The third item of the code list (the list starts below its caption at the right).
+  xdotool mousemove --window "$window" 540 135 click 1
+  sleep 0.5
+  xdotool key --window "$window" F6
+  tree=$(other_window)
+  sleep 1.5
+  import -window "$tree" "$VIEWS_OUT/huffman-tree.png"
+  xdotool windowfocus --sync "$window" || true
+  xdotool key --window "$window" F8
+  compare=$(other_window "$tree")
+  sleep 1.5
+  import -window "$compare" "$VIEWS_OUT/huffman-compare.png"
+fi
 # With ANALYSE set: the analysis of that file (F5, its name typed into the file dialog), the
 # report over the window, saved as ANALYSE_OUT.
 if [ -n "${ANALYSE:-}" ]; then
@@ -69,3 +96,9 @@ ANALYSE="$root/README.md" ANALYSE_OUT="$out_dir/huffman-analysis.png" \
   xvfb-run -a -s "-screen 0 1024x700x24" bash "$inner" "$build/huffman/huffman" "$out_dir/huffman.png" \
   'abracadabra' 'шла Саша по шоссе'
 echo "Wrote $out_dir/huffman.png and $out_dir/huffman-analysis.png"
+# The views on their own run: the main window's picture of it is not kept.
+views_main=$(mktemp --suffix=.png)
+VIEWS_OUT="$out_dir" xvfb-run -a -s "-screen 0 1280x800x24" bash "$inner" "$build/huffman/huffman" "$views_main" \
+  'abracadabra' 'шла Саша по шоссе'
+rm -f "$views_main"
+echo "Wrote $out_dir/huffman-tree.png and $out_dir/huffman-compare.png"

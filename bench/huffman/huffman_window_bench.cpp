@@ -1,6 +1,8 @@
 // huffman's window driven offscreen, timed as the user waits for it (wall-clock time): packing
 // a text by each method until the code list, the bit string and the labels are painted, and
 // the window's answers while it holds the bit string of a megabyte (scrolling, Ctrl+A, copy).
+// The teaching views: a view opened on the last pack, and a pack while views are open (less
+// BM_PackText of the same size and method, that is what following the pack costs).
 //
 //   build/bench/huffman/huffman_huffman_window_bench
 //
@@ -9,7 +11,9 @@
 #include "common/text/cp1251.h"
 #include "common/ui/cp1251_memo.h"
 #include "common/ui/zq_hide_memo.h"
+#include "huffman/ui/compare_form.h"
 #include "huffman/ui/main_form.h"
+#include "huffman/ui/tree_form.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -135,6 +139,84 @@ void BM_SelectAllAndCopyBigBitString(benchmark::State& state)
         state.SkipWithError("the copy is not the whole bit string");
 }
 
+// 0: the code tree, 1: the comparison.
+const char* ViewName(int view) { return view == 0 ? "tree" : "compare"; }
+
+void CloseViews(TMainForm& form)
+{
+    delete form.TreeForm;
+    form.TreeForm = nullptr;
+    delete form.CompareForm;
+    form.CompareForm = nullptr;
+}
+
+void BM_OpenView(benchmark::State& state)
+{
+    const int kib = static_cast<int>(state.range(0));
+    const int view = static_cast<int>(state.range(1));
+    TMainForm& form = Window();
+    CloseViews(form);
+    PrepareText(form, kib, 0);
+    form.PackBtnClick();
+    Settle(form);
+    for (auto _ : state) {
+        state.PauseTiming();
+        CloseViews(form);
+        Settle(form);
+        state.ResumeTiming();
+        if (view == 0)
+            form.TreeBtnClick();
+        else
+            form.CompareBtnClick();
+        Settle(form);
+        QWidget* shown = view == 0 ? static_cast<QWidget*>(form.TreeForm) : form.CompareForm;
+        shown->repaint();
+    }
+    CloseViews(form);
+    state.SetLabel(ViewName(view));
+}
+
+// Packs by Huffman with a view open; the text changes by one byte between packs, so that the
+// comparison computes every time.
+void BM_PackWithViewOpen(benchmark::State& state)
+{
+    const int kib = static_cast<int>(state.range(0));
+    const int view = static_cast<int>(state.range(1));
+    TMainForm& form = Window();
+    CloseViews(form);
+    PrepareText(form, kib, 0);
+    if (view == 0)
+        form.TreeBtnClick();
+    else
+        form.CompareBtnClick();
+    QString text = Text(kib);
+    bool changed = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        changed = !changed;
+        text[0] = changed ? QLatin1Char('#') : Text(kib)[0];
+        form.FromMemo->loadText(text);
+        Settle(form);
+        state.ResumeTiming();
+        form.PackBtnClick();
+        Settle(form);
+        QWidget* shown = view == 0 ? static_cast<QWidget*>(form.TreeForm) : form.CompareForm;
+        shown->repaint();
+    }
+    CloseViews(form);
+    state.SetLabel(ViewName(view));
+}
+
+BENCHMARK(BM_OpenView)
+    ->ArgsProduct({{100, 1024}, {0, 1}})
+    ->ArgNames({"KiB", "view"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_PackWithViewOpen)
+    ->ArgsProduct({{100, 1024}, {0, 1}})
+    ->ArgNames({"KiB", "view"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_PackText)
     ->ArgsProduct({{100, 1024}, {0, 1, 2, 3}})
     ->ArgNames({"KiB", "method"})

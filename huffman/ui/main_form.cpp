@@ -14,6 +14,8 @@
 #include "huffman/core/prefix_codes.h"
 #include "huffman/core/prefix_state.h"
 #include "huffman/core/text_pack.h"
+#include "huffman/ui/compare_form.h"
+#include "huffman/ui/tree_form.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -83,6 +85,11 @@ void TMainForm::ConnectHandlers()
     connect(Sym256CB, &QCheckBox::toggled, this, &TMainForm::MethodCBChange);
     connect(PackBtn, &QToolButton::clicked, this, &TMainForm::PackBtnClick);
     connect(HelpBtn, &QToolButton::clicked, this, &TMainForm::HelpBtnClick);
+    connect(TreeBtn, &QToolButton::clicked, this, &TMainForm::TreeBtnClick);
+    connect(StepsBtn, &QToolButton::clicked, this, &TMainForm::StepsBtnClick);
+    connect(CompareBtn, &QToolButton::clicked, this, &TMainForm::CompareBtnClick);
+    connect(CodesLB, &QListWidget::currentRowChanged, this, &TMainForm::CodesLBChange);
+    connect(PackedMemo, &TzqHideMemo::selectionChanged, this, &TMainForm::PackedMemoSelectionChange);
     connect(OpenBtn1, &QToolButton::clicked, this, &TMainForm::OpenBtn1Click);
     connect(OpenBtn2, &QToolButton::clicked, this, &TMainForm::OpenBtn2Click);
     connect(AnalyzeBtn, &QToolButton::clicked, this, &TMainForm::AnalyzeBtnClick);
@@ -150,8 +157,15 @@ void TMainForm::FormCreate()
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    if (!Runner->interceptClose(event))
-        QWidget::closeEvent(event);
+    if (Runner->interceptClose(event))
+        return;
+    QWidget::closeEvent(event);
+    // The views are windows of their own: open, they would keep the program running.
+    if (event->isAccepted()) {
+        for (QWidget* view : std::initializer_list<QWidget*>{TreeForm, CompareForm})
+            if (view != nullptr)
+                view->close();
+    }
 }
 
 void TMainForm::FormShow()
@@ -222,6 +236,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         if (FromMemoKeyDown(widget, static_cast<QKeyEvent*>(event)))
             return true;
     }
+    if (watched == Panel7 && event->type() == QEvent::Resize)
+        PlaceViewButtons();
     if (IsWindowKeyRelease(this, watched, event))
         FormKeyUp(static_cast<QKeyEvent*>(event));
     return QWidget::eventFilter(watched, event);
@@ -247,6 +263,15 @@ void TMainForm::FormKeyUp(QKeyEvent* Key)
         break;
     case Qt::Key_F5:
         AnalyzeBtnClick();
+        break;
+    case Qt::Key_F6:
+        TreeBtnClick();
+        break;
+    case Qt::Key_F7:
+        StepsBtnClick();
+        break;
+    case Qt::Key_F8:
+        CompareBtnClick();
         break;
     default:
         break;
@@ -302,6 +327,7 @@ void TMainForm::PackBtnClick()
         } else {
             ShowLZWResult(text);
         }
+        FollowPack(text, method);
     });
 }
 
@@ -355,7 +381,8 @@ void TMainForm::ShowBusy(bool Busy)
     if (Busy)
         focusBeforeJob_ = QApplication::focusWidget();
     for (QWidget* control : std::initializer_list<QWidget*>{MethodCB, VarLengthCB, Sym256CB, OpenBtn1, OpenBtn2,
-                                                            AnalyzeBtn, HelpBtn, PackBtn})
+                                                            AnalyzeBtn, HelpBtn, PackBtn, TreeBtn,
+                                                            StepsBtn, CompareBtn})
         control->setEnabled(!Busy);
     if (!Busy && focusBeforeJob_ != nullptr && focusBeforeJob_->window() == this)
         focusBeforeJob_->setFocus();
@@ -371,3 +398,92 @@ void TMainForm::HelpBtnClick()
     });
 }
 
+
+void TMainForm::FollowPack(std::span<const std::uint8_t> Text, int Method)
+{
+    lastMethod_ = Method;
+    lastTree_ = Method == kMethodLZW ? ShownForest{} : ShownForestOf(State.Prefix.NodeList[0]);
+    lastText_.assign(Text.begin(), Text.end());
+    lastCompareRow_ = TCompareForm::RowOf(Method, VarLengthCB->isChecked(), Sym256CB->isChecked());
+    if (TreeForm != nullptr)
+        TreeForm->ShowPackedTree(static_cast<std::uint8_t>(Method), lastTree_);
+    if (CompareForm != nullptr)
+        CompareForm->ShowText(lastText_, lastCompareRow_);
+}
+
+namespace {
+
+// Shows a view window beside the main window and brings it forward.
+void ShowView(QWidget* view)
+{
+    view->show();
+    view->raise();
+    view->activateWindow();
+}
+
+// The byte of a code list item: the item is the symbol, then its value right-aligned in
+// three places after a space (see CodeListItems).
+int ItemByte(const QListWidgetItem* item)
+{
+    return item != nullptr ? item->text().mid(1, 4).trimmed().toInt() : -1;
+}
+
+} // namespace
+
+void TMainForm::TreeBtnClick()
+{
+    Runner->run([this] {
+        if (TreeForm == nullptr) {
+            TreeForm = new TTreeForm(dialogs_, this);
+            connect(TreeForm, &TTreeForm::symbolClicked, this, &TMainForm::TreeSymbolClick);
+            TreeForm->ShowPackedTree(static_cast<std::uint8_t>(lastMethod_), lastTree_);
+        }
+        ShowView(TreeForm);
+        CodesLBChange();
+    });
+}
+
+void TMainForm::StepsBtnClick()
+{
+    // placeholder
+}
+
+void TMainForm::CompareBtnClick()
+{
+    Runner->run([this] {
+        if (CompareForm == nullptr) {
+            CompareForm = new TCompareForm(this);
+            CompareForm->ShowText(lastText_, lastCompareRow_);
+        }
+        ShowView(CompareForm);
+    });
+}
+
+void TMainForm::CodesLBChange()
+{
+    // The list holds the LZW dictionary after a pack by LZW: no symbols, no tree.
+    if (TreeForm == nullptr || lastMethod_ == kMethodLZW)
+        return;
+    TreeForm->HighlightSymbol(ItemByte(CodesLB->currentItem()));
+}
+
+void TMainForm::PackedMemoSelectionChange()
+{
+    if (TreeForm == nullptr || lastMethod_ == kMethodLZW)
+        return;
+    TreeForm->HighlightCodes(
+        CodesUnder(PackedMemo->toPlainText(), PackedMemo->selectionStart(), PackedMemo->selectionEnd()));
+}
+
+void TMainForm::TreeSymbolClick(int byte)
+{
+    if (lastMethod_ == kMethodLZW)
+        return;
+    for (int row = 0; row < CodesLB->count(); ++row) {
+        if (ItemByte(CodesLB->item(row)) == byte) {
+            CodesLB->setCurrentRow(row);
+            CodesLB->scrollToItem(CodesLB->item(row));
+            return;
+        }
+    }
+}

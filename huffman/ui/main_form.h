@@ -10,6 +10,7 @@
 // of their parents; resizing keeps the right part's width and the ratio of the two memos.
 
 #include "huffman/core/huffman_state.h"
+#include "huffman/core/shown_tree.h"
 
 #include "common/ui/designed_size.h"
 #include "common/ui/user_dialogs.h"
@@ -34,8 +35,10 @@ class QListWidget;
 class QProgressBar;
 class QShowEvent;
 class QToolButton;
+class TCompareForm;
 class TCp1251Memo;
 class THelpForm;
+class TTreeForm;
 class TzqHideMemo;
 class TzqURLLabel;
 
@@ -85,6 +88,11 @@ public:
     QFrame* Panel7 = nullptr;
     QToolButton* PackBtn = nullptr;
     QLabel* Label1 = nullptr;
+    // The teaching views, at the right end of Panel7 (moving with its width): the code tree,
+    // the coding step by step, the methods compared.
+    QToolButton* TreeBtn = nullptr;
+    QToolButton* StepsBtn = nullptr;
+    QToolButton* CompareBtn = nullptr;
     TzqHideMemo* PackedMemo = nullptr;
     QFrame* StatusPanel = nullptr;
     QLabel* ResLabel = nullptr;
@@ -106,6 +114,10 @@ public:
     // The help window, shown modally over this window. The program creates it right after
     // this window; HelpBtnClick creates it if nobody did.
     THelpForm* HelpForm = nullptr;
+    // The teaching views: windows of their own beside this one, created when first opened and
+    // kept; each follows every pack while it exists.
+    TTreeForm* TreeForm = nullptr;
+    TCompareForm* CompareForm = nullptr;
 
     // The coders' tables, kept between commands. A file job uses them on its worker thread
     // while every other command is refused.
@@ -121,7 +133,7 @@ public:
     // Handlers.
     void FormCreate();
     void FormShow();
-    // F1..F5 on their release, whatever control has the focus; the key still reaches it.
+    // F1..F8 on their release, whatever control has the focus; the key still reaches it.
     void FormKeyUp(QKeyEvent* Key);
     void FormResize();
     void MethodCBChange();
@@ -131,6 +143,17 @@ public:
     // Returns whether it did.
     bool FromMemoKeyDown(QWidget* Sender, QKeyEvent* Key);
     void HelpBtnClick();
+    // Open (or bring forward) the code tree and the comparison of the methods, showing what
+    // the last pack computed.
+    void TreeBtnClick();
+    void CompareBtnClick();
+    // The step-by-step view's button and key; it opens nothing yet.
+    void StepsBtnClick();
+    // Ties the code list and the bit string to the tree: the chosen symbol, or the codes under
+    // the selection of the bit string, light their paths; a clicked leaf chooses its symbol.
+    void CodesLBChange();
+    void PackedMemoSelectionChange();
+    void TreeSymbolClick(int byte);
     void Splitter1Moved();
     void Splitter2Moved();
     // Compresses a chosen file by the chosen method beside it; a taken name is reported and
@@ -152,6 +175,9 @@ public:
     void ShowPackResult(std::span<const std::uint8_t> Text);
     void ShowLZWResult(std::span<const std::uint8_t> Stream);
     void ShowDictionary(std::int32_t Width);
+    // Hands the views what a pack by method computed for Text (the code tree is read from
+    // State before anything else can change it).
+    void FollowPack(std::span<const std::uint8_t> Text, int Method);
 
     // The text of FromMemo as the coders see it: Windows-1251, line breaks CR LF.
     std::vector<std::uint8_t> FromMemoBytes() const;
@@ -173,6 +199,8 @@ private:
     int LeftColumnHeight() const;
     int FromMemoHeight() const;
     int PackedMemoHeight() const;
+    // Keeps the view buttons at Panel7's right end, never over Label1.
+    void PlaceViewButtons();
 
     std::unique_ptr<UserDialogs> ownDialogs_;
     UserDialogs& dialogs_;
@@ -182,4 +210,9 @@ private:
     DockLayout* leftDownLayout_ = nullptr;
     bool created_ = false;
     QPointer<QWidget> focusBeforeJob_;
+    // What the last pack computed, for a view opened later.
+    int lastMethod_ = kMethodHuffman;
+    ShownForest lastTree_;
+    std::vector<std::uint8_t> lastText_;
+    int lastCompareRow_ = -1;  // the comparison's row of the last pack's method
 };

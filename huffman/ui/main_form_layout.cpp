@@ -22,6 +22,8 @@
 #include <QTextOption>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 enum class Bevel { None, Raised, Lowered, Flat };
@@ -216,6 +218,10 @@ void TMainForm::CreateControls()
     PackBtn = MakeSpeedButton(Panel7, "PackBtn", QRect(5, 5, 26, 26), "pack_text",
                               tr("Упаковать текст (F4)"), true);
     Label1 = MakeLabel(Panel7, "Label1", tr("Упакованный текст в виде строки битов:"), QPoint(39, 10));
+    TreeBtn = MakeSpeedButton(Panel7, "TreeBtn", QRect(0, 6, 24, 24), "tree", tr("Дерево кодов (F6)"), true);
+    StepsBtn = MakeSpeedButton(Panel7, "StepsBtn", QRect(0, 6, 24, 24), "steps", tr("Шаг за шагом (F7)"), true);
+    CompareBtn = MakeSpeedButton(Panel7, "CompareBtn", QRect(0, 6, 24, 24), "compare",
+                                 tr("Сравнение методов (F8)"), true);
     StatusPanel = MakePanel(PanelLeftDown, "StatusPanel", Bevel::Lowered);
     leftDownLayout_->addDocked(StatusPanel, DockLayout::Bottom, 81);
     ResLabel = MakeLabel(StatusPanel, "ResLabel", QString(), QPoint(5, 5));
@@ -245,8 +251,24 @@ void TMainForm::CreateControls()
     CodesLB->setItemDelegate(new ControlPicturesDelegate(CodesLB));
     rightLayout->addDocked(CodesLB, DockLayout::Client);
 
+    PlaceViewButtons();
+
     if (const QScreen* screen = this->screen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - rect().center());
+    }
+}
+
+void TMainForm::PlaceViewButtons()
+{
+    // Panel7 is as wide as the left column (also before Qt has placed the panels).
+    const int width = formLayout_->extent(PanelLeftMiddle);
+    const int least = Label1->x() + Label1->sizeHint().width() + 4;
+    // Three buttons 24 wide, 1 apart, 3 from the right edge: at the window's least width they
+    // still fit beside the caption.
+    int x = std::max(least, width - 3 - 3 * 24 - 2);
+    for (QToolButton* button : {TreeBtn, StepsBtn, CompareBtn}) {
+        button->move(x, 6);
+        x += 25;
     }
 }

@@ -1,0 +1,317 @@
+#include "tree_form.h"
+
+#include "common/core/core_error.h"
+#include "common/files/whole_file.h"
+#include "common/ui/svg_icon.h"
+#include "common/ui/user_dialogs.h"
+#include "huffman/core/prefix_state.h"
+#include "huffman/ui/tree_view.h"
+
+#include <QBuffer>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QSvgGenerator>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A PNG wider or higher than this is drawn smaller: a picture of 256 leaves at full size
+// would need hundreds of megabytes.
+constexpr double kLargestPng = 12000;
+
+QToolButton* MakeButton(QWidget* parent, const char* name, const QString& text, const QString& hint)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setText(text);
+    button->setToolTip(hint);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+bool IsBit(QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('1'); }
+
+std::vector<std::uint8_t> Bytes(const QByteArray& data)
+{
+    return {reinterpret_cast<const std::uint8_t*>(data.constData()),
+            reinterpret_cast<const std::uint8_t*>(data.constData()) + data.size()};
+}
+
+} // namespace
+
+std::vector<std::string> CodesUnder(QStringView dotted, qsizetype start, qsizetype end, std::size_t limit)
+{
+    const qsizetype n = dotted.size();
+    start = std::clamp<qsizetype>(start, 0, n);
+    end = std::clamp<qsizetype>(end, start, n);
+    if (start == end) {
+        // A caret: the code it stands in, or the one it ends.
+        if (start < n && IsBit(dotted[start]))
+            end = start + 1;
+        else if (start > 0 && IsBit(dotted[start - 1]))
+            end = start--;
+        else
+            return {};
+    }
+    qsizetype i = start;
+    if (IsBit(dotted[i]))
+        while (i > 0 && IsBit(dotted[i - 1]))
+            --i;
+    std::vector<std::string> codes;
+    while (i < end && codes.size() < limit) {
+        if (!IsBit(dotted[i])) {
+            ++i;
+            continue;
+        }
+        std::string code;
+        for (; i < n && IsBit(dotted[i]); ++i)
+            code.push_back(static_cast<char>(dotted[i].unicode()));
+        codes.push_back(std::move(code));
+    }
+    return codes;
+}
+
+TTreeForm::TTreeForm(UserDialogs& dialogs, QWidget* parent) : QWidget(parent, Qt::Window), dialogs_(dialogs)
+{
+    setObjectName(QStringLiteral("TreeForm"));
+    setWindowTitle(QStringLiteral("Дерево кодов"));
+    setWindowIcon(SvgIcon(QStringLiteral(":/icons/tree.svg")));
+    resize(720, 480);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    auto* bar = new QHBoxLayout;
+    CaptionLabel = new QLabel(this);
+    CaptionLabel->setObjectName(QStringLiteral("CaptionLabel"));
+    CaptionLabel->setTextFormat(Qt::PlainText);
+    CaptionLabel->setWordWrap(true);
+    bar->addWidget(CaptionLabel, 1);
+    FitBtn = MakeButton(this, "FitBtn", QStringLiteral("По размеру окна"), QStringLiteral("Дерево целиком (Ctrl+0)"));
+    ZoomInBtn = MakeButton(this, "ZoomInBtn", QStringLiteral("+"), QStringLiteral("Крупнее (Ctrl+плюс, Ctrl+колесо)"));
+    ZoomOutBtn = MakeButton(this, "ZoomOutBtn", QStringLiteral("−"), QStringLiteral("Мельче (Ctrl+минус, Ctrl+колесо)"));
+    SaveBtn = MakeButton(this, "SaveBtn", QStringLiteral("Сохранить рисунок…"),
+                         QStringLiteral("Сохранить рисунок дерева в файл PNG или SVG"));
+    for (QToolButton* button : {FitBtn, ZoomInBtn, ZoomOutBtn, SaveBtn})
+        bar->addWidget(button);
+    layout->addLayout(bar);
+    HintLabel = new QLabel(QStringLiteral("Дерево большое: чтобы прочитать подписи, увеличьте рисунок (Ctrl+колесо "
+                                          "мыши над нужным местом или Ctrl+плюс) и прокрутите его."),
+                           this);
+    HintLabel->setObjectName(QStringLiteral("HintLabel"));
+    HintLabel->setTextFormat(Qt::PlainText);
+    HintLabel->setWordWrap(true);
+    HintLabel->hide();
+    layout->addWidget(HintLabel);
+
+    Pages = new QStackedWidget(this);
+    Pages->setObjectName(QStringLiteral("Pages"));
+    MessageLabel = new QLabel(Pages);
+    MessageLabel->setObjectName(QStringLiteral("MessageLabel"));
+    MessageLabel->setTextFormat(Qt::PlainText);
+    MessageLabel->setAlignment(Qt::AlignCenter);
+    MessageLabel->setWordWrap(true);
+    MessageLabel->setMargin(20);
+    TreeView = new TTreeView(Pages);
+    TreeView->setObjectName(QStringLiteral("TreeView"));
+    Pages->addWidget(MessageLabel);
+    Pages->addWidget(TreeView);
+    layout->addWidget(Pages, 1);
+
+    connect(FitBtn, &QToolButton::clicked, TreeView, &TTreeView::fitToWindow);
+    connect(ZoomInBtn, &QToolButton::clicked, TreeView, &TTreeView::zoomIn);
+    connect(ZoomOutBtn, &QToolButton::clicked, TreeView, &TTreeView::zoomOut);
+    connect(SaveBtn, &QToolButton::clicked, this, &TTreeForm::SaveBtnClick);
+    connect(TreeView, &TTreeView::leafClicked, this, &TTreeForm::LeafClicked);
+    connect(TreeView, &TTreeView::zoomChanged, this, [this] {
+        HintLabel->setVisible(Pages->currentWidget() == TreeView && !TreeView->labelsShown());
+    });
+    setFocusProxy(TreeView);
+    ShowPackedTree(kMethodHuffman, ShownForest{});
+}
+
+void TTreeForm::ShowPackedTree(std::uint8_t method, const ShownForest& tree)
+{
+    method_ = method;
+    finished_ = method == kMethodLZW ? ShownForest{} : tree;
+    ShowFinishedTree();
+}
+
+void TTreeForm::ShowFinishedTree()
+{
+    showingFinished_ = true;
+    if (method_ == kMethodLZW) {
+        ShowMessage(QStringLiteral(
+            "У метода LZW нет дерева кодов: его коды \u2014 номера строк словаря, и все коды одной "
+            "длины (или длина растет вместе со словарем).\n\nКак LZW читает текст и пополняет словарь, "
+            "показывает окно \u00abШаг за шагом\u00bb (F7 в главном окне)."));
+        return;
+    }
+    if (finished_.Roots.empty()) {
+        ShowMessage(QStringLiteral("Дерево кодов пока не построено: наберите текст в главном окне и "
+                                   "упакуйте его (F4) методом Хаффмана или Шеннона-Фано."));
+        return;
+    }
+    std::int32_t leaves = 0;
+    for (const ShownNode& node : finished_.Nodes)
+        leaves += node.IsLeaf() ? 1 : 0;
+    const QString method = method_ == kMethodHuffman ? QStringLiteral("Хаффмана") : QStringLiteral("Шеннона-Фано");
+    CaptionLabel->setText(QStringLiteral("Дерево кодов по методу %1, листьев: %2. В узле \u2014 вес (сколько раз "
+                                         "встречаются символы под ним); в листе \u2014 символ, число повторений "
+                                         "и код.")
+                              .arg(method)
+                              .arg(leaves));
+    Pages->setCurrentWidget(TreeView);
+    TreeView->setForest(finished_, ::ShownCodes(finished_, finished_.Roots.front()));
+    SaveBtn->setEnabled(true);
+}
+
+void TTreeForm::ShowForest(const ShownForest& forest)
+{
+    showingFinished_ = false;
+    if (forest.Roots.empty()) {
+        ShowMessage(QStringLiteral("Дерево пока пусто."));
+        return;
+    }
+    CaptionLabel->setText(QStringLiteral("Дерево в процессе построения, деревьев: %1. Коды станут известны, "
+                                         "когда дерево будет достроено.")
+                              .arg(forest.Roots.size()));
+    Pages->setCurrentWidget(TreeView);
+    TreeView->setForest(forest, {});
+    SaveBtn->setEnabled(true);
+}
+
+void TTreeForm::ShowMessage(const QString& text)
+{
+    TreeView->setForest(ShownForest{}, {});
+    MessageLabel->setText(text);
+    CaptionLabel->clear();
+    Pages->setCurrentWidget(MessageLabel);
+    HintLabel->hide();
+    SaveBtn->setEnabled(false);
+}
+
+void TTreeForm::HighlightSymbol(int byte)
+{
+    const ShownForest& forest = TreeView->forest();
+    std::vector<std::int32_t> path;
+    if (byte >= 0) {
+        for (std::size_t i = 0; i < forest.Nodes.size(); ++i) {
+            const ShownNode& node = forest.Nodes[i];
+            if (node.IsLeaf() && node.Symbols.size() == 1 && static_cast<std::uint8_t>(node.Symbols[0]) == byte) {
+                for (auto at = static_cast<std::int32_t>(i); at >= 0;
+                     at = TreeView->layout().Parents[static_cast<std::size_t>(at)])
+                    path.push_back(at);
+                break;
+            }
+        }
+    }
+    TreeView->setHighlighted(std::move(path));
+}
+
+void TTreeForm::HighlightCodes(const std::vector<std::string>& codes)
+{
+    if (!showingFinished_ || finished_.Roots.empty())
+        return;
+    const ShownForest& tree = TreeView->forest();
+    std::vector<std::int32_t> nodes;
+    for (const std::string& code : codes) {
+        std::int32_t at = tree.Roots.front();
+        nodes.push_back(at);
+        for (const char bit : code) {
+            const ShownNode& node = tree.Nodes[static_cast<std::size_t>(at)];
+            // A lone leaf is its own code "0"; a code that goes on past a leaf stops there.
+            if (node.IsLeaf())
+                break;
+            const std::int32_t next = bit == '0' ? node.Left : node.Right;
+            if (next < 0)
+                break;
+            at = next;
+            nodes.push_back(at);
+        }
+    }
+    TreeView->setHighlighted(std::move(nodes));
+}
+
+void TTreeForm::HighlightNodes(std::vector<std::int32_t> nodes)
+{
+    const auto count = static_cast<std::int32_t>(TreeView->forest().Nodes.size());
+    std::erase_if(nodes, [count](std::int32_t node) { return node < 0 || node >= count; });
+    TreeView->setHighlighted(std::move(nodes));
+}
+
+const ShownForest& TTreeForm::ShownTree() const { return TreeView->forest(); }
+
+const std::vector<std::string>& TTreeForm::ShownCodes() const { return TreeView->codes(); }
+
+std::vector<std::int32_t> TTreeForm::HighlightedNodes() const { return TreeView->highlighted(); }
+
+QString TTreeForm::Message() const
+{
+    return Pages->currentWidget() == MessageLabel ? MessageLabel->text() : QString();
+}
+
+void TTreeForm::LeafClicked(std::int32_t node)
+{
+    const ShownNode& leaf = TreeView->forest().Nodes[static_cast<std::size_t>(node)];
+    if (leaf.Symbols.size() == 1)
+        emit symbolClicked(static_cast<std::uint8_t>(leaf.Symbols[0]));
+}
+
+void TTreeForm::SavePicture(const QString& path) const
+{
+    const QSizeF size = TreeView->pictureSize();
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(size.toSize());
+        svg.setViewBox(QRectF(QPointF(0, 0), size));
+        svg.setTitle(windowTitle());
+        svg.setDescription(CaptionLabel->text());
+        QPainter painter(&svg);
+        TreeView->paintPicture(painter);
+    } else {
+        const double scale = std::min(1.0, kLargestPng / std::max(size.width(), size.height()));
+        QImage image(static_cast<int>(std::ceil(size.width() * scale)), static_cast<int>(std::ceil(size.height() * scale)),
+                     QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.scale(scale, scale);
+            TreeView->paintPicture(painter);
+        }
+        image.save(&buffer, "PNG");
+    }
+    buffer.close();
+    SaveWholeFile(path, Bytes(encoded), ExistingTarget::Replace);
+}
+
+void TTreeForm::SaveBtnClick()
+{
+    FileDialogOptions options;
+    options.title = QStringLiteral("Сохранить рисунок дерева");
+    options.filters = {{QStringLiteral("Рисунок PNG (*.png)"), QStringLiteral("*.png")},
+                       {QStringLiteral("Рисунок SVG (*.svg)"), QStringLiteral("*.svg")}};
+    options.defaultSuffix = QStringLiteral("png");
+    options.folder = DefaultDialogFolder();
+    options.fileName = QStringLiteral("дерево.png");
+    options.overwritePrompt = true;
+    options.refuseReadOnly = true;
+    const QString path = dialogs_.saveFileName(this, options);
+    if (path.isEmpty())
+        return;
+    try {
+        SavePicture(path);
+    } catch (const CoreError& error) {
+        dialogs_.error(this, QString::fromStdString(error.what()));
+    }
+}
