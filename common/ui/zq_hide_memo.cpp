@@ -92,6 +92,16 @@ void TzqHideMemo::setSelection(qsizetype start, qsizetype length)
     setSelectionRange(anchor, std::clamp<qsizetype>(anchor + length, 0, text_.size()));
 }
 
+void TzqHideMemo::ensureVisible(qsizetype position)
+{
+    const auto row = static_cast<int>(rowOf(std::clamp<qsizetype>(position, 0, text_.size())));
+    const int top = verticalScrollBar()->value();
+    if (row < top)
+        verticalScrollBar()->setValue(row);
+    else if (row >= top + fullRowsShown())
+        verticalScrollBar()->setValue(row - fullRowsShown() + 1);
+}
+
 void TzqHideMemo::setSelectionRange(qsizetype anchor, qsizetype cursor)
 {
     if (anchor == anchor_ && cursor == cursor_)

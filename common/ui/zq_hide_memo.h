@@ -49,6 +49,8 @@ public:
     // Selects length characters from start (a negative length selects backwards); both ends
     // are clamped to the text. The view does not move.
     void setSelection(qsizetype start, qsizetype length);
+    // Scrolls the least needed for the row holding position to show whole.
+    void ensureVisible(qsizetype position);
     // The selected characters are [selectionStart(), selectionEnd()); equal when none.
     qsizetype selectionStart() const { return std::min(anchor_, cursor_); }
     qsizetype selectionEnd() const { return std::max(anchor_, cursor_); }

@@ -15,6 +15,7 @@
 #include "huffman/core/prefix_state.h"
 #include "huffman/core/text_pack.h"
 #include "huffman/ui/compare_form.h"
+#include "huffman/ui/step_form.h"
 #include "huffman/ui/tree_form.h"
 
 #include <QApplication>
@@ -162,7 +163,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
     // The views are windows of their own: open, they would keep the program running.
     if (event->isAccepted()) {
-        for (QWidget* view : std::initializer_list<QWidget*>{TreeForm, CompareForm})
+        for (QWidget* view : std::initializer_list<QWidget*>{TreeForm, StepForm, CompareForm})
             if (view != nullptr)
                 view->close();
     }
@@ -238,6 +239,9 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == Panel7 && event->type() == QEvent::Resize)
         PlaceViewButtons();
+    // Without the steps beside it the tree view returns to the finished tree.
+    if (watched == StepForm && event->type() == QEvent::Hide && TreeForm != nullptr && lastMethod_ != kMethodLZW)
+        TreeForm->ShowFinishedTree();
     if (IsWindowKeyRelease(this, watched, event))
         FormKeyUp(static_cast<QKeyEvent*>(event));
     return QWidget::eventFilter(watched, event);
@@ -404,9 +408,14 @@ void TMainForm::FollowPack(std::span<const std::uint8_t> Text, int Method)
     lastMethod_ = Method;
     lastTree_ = Method == kMethodLZW ? ShownForest{} : ShownForestOf(State.Prefix.NodeList[0]);
     lastText_.assign(Text.begin(), Text.end());
-    lastCompareRow_ = TCompareForm::RowOf(Method, VarLengthCB->isChecked(), Sym256CB->isChecked());
+    lastVarLength_ = VarLengthCB->isChecked();
+    lastSym256_ = Sym256CB->isChecked();
+    lastCompareRow_ = TCompareForm::RowOf(Method, lastVarLength_, lastSym256_);
     if (TreeForm != nullptr)
         TreeForm->ShowPackedTree(static_cast<std::uint8_t>(Method), lastTree_);
+    // After the tree: while the steps show, the tree shows the forest of their current step.
+    if (StepForm != nullptr)
+        StepForm->Follow(lastText_, static_cast<std::uint8_t>(Method), lastVarLength_, lastSym256_);
     if (CompareForm != nullptr)
         CompareForm->ShowText(lastText_, lastCompareRow_);
 }
@@ -440,12 +449,45 @@ void TMainForm::TreeBtnClick()
         }
         ShowView(TreeForm);
         CodesLBChange();
+        // The steps, when they show, decide what the tree shows.
+        if (StepForm != nullptr && StepForm->isVisible() && lastMethod_ != kMethodLZW)
+            StepForm->Follow(lastText_, static_cast<std::uint8_t>(lastMethod_), lastVarLength_, lastSym256_);
     });
 }
 
 void TMainForm::StepsBtnClick()
 {
-    // placeholder
+    Runner->run([this] {
+        if (StepForm == nullptr) {
+            StepForm = new TStepForm(this);
+            StepForm->installEventFilter(this);
+            connect(StepForm, &TStepForm::stepForestChanged, this, &TMainForm::StepForestChange);
+            connect(StepForm, &TStepForm::stepCodeChanged, this, &TMainForm::StepCodeChange);
+        }
+        ShowView(StepForm);
+        // Followed again when shown: the tree view takes the forest of the current step.
+        StepForm->Follow(lastText_, static_cast<std::uint8_t>(lastMethod_), lastVarLength_, lastSym256_);
+    });
+}
+
+void TMainForm::StepForestChange(const ShownForest& Forest)
+{
+    if (TreeForm == nullptr || StepForm == nullptr || !StepForm->isVisible() || lastMethod_ == kMethodLZW)
+        return;
+    // The last step's forest is the finished tree: shown as such, it keeps its codes.
+    if (Forest == lastTree_)
+        TreeForm->ShowFinishedTree();
+    else
+        TreeForm->ShowForest(Forest);
+}
+
+void TMainForm::StepCodeChange(qsizetype Start, qsizetype Length)
+{
+    if (StepForm == nullptr || !StepForm->isVisible() || Length <= 0)
+        return;
+    PackedMemo->setSelection(Start, Length);
+    PackedMemo->ensureVisible(Start + Length);
+    PackedMemo->ensureVisible(Start);
 }
 
 void TMainForm::CompareBtnClick()

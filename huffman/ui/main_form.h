@@ -38,6 +38,7 @@ class QToolButton;
 class TCompareForm;
 class TCp1251Memo;
 class THelpForm;
+class TStepForm;
 class TTreeForm;
 class TzqHideMemo;
 class TzqURLLabel;
@@ -117,6 +118,7 @@ public:
     // The teaching views: windows of their own beside this one, created when first opened and
     // kept; each follows every pack while it exists.
     TTreeForm* TreeForm = nullptr;
+    TStepForm* StepForm = nullptr;
     TCompareForm* CompareForm = nullptr;
 
     // The coders' tables, kept between commands. A file job uses them on its worker thread
@@ -147,8 +149,12 @@ public:
     // the last pack computed.
     void TreeBtnClick();
     void CompareBtnClick();
-    // The step-by-step view's button and key; it opens nothing yet.
+    // Opens (or brings forward) the step-by-step view of the last pack. While it shows, the
+    // tree view draws the forest of its current step, and the bit string selects the code of
+    // its current LZW row.
     void StepsBtnClick();
+    void StepForestChange(const ShownForest& Forest);
+    void StepCodeChange(qsizetype Start, qsizetype Length);
     // Ties the code list and the bit string to the tree: the chosen symbol, or the codes under
     // the selection of the bit string, light their paths; a clicked leaf chooses its symbol.
     void CodesLBChange();
@@ -214,5 +220,7 @@ private:
     int lastMethod_ = kMethodHuffman;
     ShownForest lastTree_;
     std::vector<std::uint8_t> lastText_;
+    bool lastVarLength_ = true;  // the LZW options of the last pack
+    bool lastSym256_ = false;
     int lastCompareRow_ = -1;  // the comparison's row of the last pack's method
 };

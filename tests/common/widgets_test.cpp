@@ -480,6 +480,10 @@ TEST_F(HideMemoTest, KeysAndTheWheelScrollByRows)
         {"Ctrl+Home", [&] { SendKey(&memo, Qt::Key_Home, Qt::ControlModifier); }, 0},
         {"Up at the start", [&] { SendKey(&memo, Qt::Key_Up); }, 0},
         {"scroll bar", [&] { bar->setValue(17); }, 17},
+        // Rows hold three numbers: row r starts at 9 r.
+        {"a row below the view shown", [&] { memo.ensureVisible(9 * 60 + 4); }, 60 - page + 1},
+        {"a row above the view shown", [&] { memo.ensureVisible(9 * 10); }, 10},
+        {"a row in the view stays", [&] { memo.ensureVisible(9 * 12); }, 10},
     };
     for (const Step& step : steps) {
         step.act();

@@ -10,6 +10,7 @@
 #include "huffman/core/prefix_state.h"
 #include "huffman/ui/compare_chart.h"
 #include "huffman/ui/compare_form.h"
+#include "huffman/ui/step_form.h"
 #include "huffman/ui/tree_form.h"
 #include "huffman/ui/tree_layout.h"
 #include "huffman/ui/tree_view.h"
@@ -22,6 +23,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSvgRenderer>
 #include <QTableWidget>
@@ -190,11 +192,64 @@ TEST_F(HuffmanViewsTest, TheViewButtonsSitInFreeSpaceWithTheirHints)
     EXPECT_LT(form_->Label1->geometry().right(), form_->TreeBtn->x());
     EXPECT_TRUE(form_->Panel7->rect().contains(form_->CompareBtn->geometry()))
         << form_->Panel7->width() << " " << form_->CompareBtn->geometry().right();
-    // The step-by-step view opens nothing yet.
+}
+
+// The step-by-step view opens from its key and its button, follows packs, draws its current
+// step's forest in the tree view while it shows and picks its LZW row's code out of the bit
+// string.
+TEST_F(HuffmanViewsTest, TheStepsLeadTheTreeAndTheBitString)
+{
+    pack(QStringLiteral("abracadabra"), kMethodHuffman);
+    TTreeForm* tree = openTree();
+    ASSERT_NE(tree, nullptr);
+    const ShownForest finished = tree->ShownTree();
     key(Qt::Key_F7);
+    TStepForm* steps = form_->StepForm;
+    ASSERT_NE(steps, nullptr);
+    EXPECT_TRUE(steps->isVisible());
+    EXPECT_NE(steps->parentWidget(), nullptr);
+    EXPECT_TRUE(steps->isWindow());
+    // The start, then four merges of five leaves.
+    ASSERT_EQ(steps->StepCount(), 5);
+
+    QTest::mouseClick(steps->FirstBtn, Qt::LeftButton);
+    EXPECT_EQ(tree->ShownTree().Roots.size(), 5u) << "the leaves before the first merge";
+    EXPECT_TRUE(tree->ShownCodes().empty() || std::all_of(tree->ShownCodes().begin(), tree->ShownCodes().end(),
+                                                          [](const std::string& code) { return code.empty(); }));
+    QTest::mouseClick(steps->NextBtn, Qt::LeftButton);
+    EXPECT_EQ(tree->ShownTree().Roots.size(), 4u);
+    QTest::mouseClick(steps->LastBtn, Qt::LeftButton);
+    EXPECT_EQ(tree->ShownTree(), finished);
+    EXPECT_EQ(tree->ShownCodes()[static_cast<std::size_t>(LeafOf(finished, 'a'))], "1");
+
+    // Closing the steps gives the tree back its finished form.
+    QTest::mouseClick(steps->FirstBtn, Qt::LeftButton);
+    EXPECT_NE(tree->ShownTree(), finished);
+    steps->close();
+    EXPECT_EQ(tree->ShownTree(), finished);
+    // Hidden, the steps still follow packs, but the tree stays the pack's own.
+    pack(QStringLiteral("abc"), kMethodShannonFano);
+    EXPECT_EQ(tree->ShownTree(), ShownForestOf(form_->State.Prefix.NodeList[0]));
+
+    // LZW: each row's code is selected in the bit string.
+    pack(QStringLiteral("ABRACADABRA"), kMethodLZW, true, false);
     QTest::mouseClick(form_->StepsBtn, Qt::LeftButton);
-    for (const QWidget* window : QApplication::topLevelWidgets())
-        EXPECT_TRUE(window == form_.get() || !window->isVisible()) << window->objectName().toStdString();
+    EXPECT_TRUE(steps->isVisible());
+    const QString bits = form_->PackedMemo->toPlainText();
+    const QStringList codes = bits.split(QLatin1Char('.'));
+    ASSERT_EQ(steps->StepCount(), codes.size());
+    qsizetype start = 0;
+    for (int row = 0; row < codes.size(); ++row) {
+        SCOPED_TRACE(row);
+        steps->SetCurrentStep(row);
+        EXPECT_EQ(form_->PackedMemo->selectionStart(), start);
+        EXPECT_EQ(form_->PackedMemo->selectedText(), codes[row]);
+        start += codes[row].size() + 1;
+    }
+    EXPECT_TRUE(tree->Message().contains(QStringLiteral("LZW")));
+
+    form_->close();
+    EXPECT_FALSE(steps->isVisible());
 }
 
 struct TreeCase {
