@@ -2,8 +2,8 @@
 # Takes the README's screenshots of both programs: starts each on a virtual display, types a
 # sample text, packs it with F4 and saves the window as docs/screenshots/rle.png and
 # docs/screenshots/huffman.png, huffman's analysis of a file as
-# docs/screenshots/huffman-analysis.png, and its code tree and comparison of the methods as
-# docs/screenshots/huffman-tree.png and docs/screenshots/huffman-compare.png.
+# docs/screenshots/huffman-analysis.png, and its code tree, comparison of the methods and steps
+# as docs/screenshots/huffman-tree.png, huffman-compare.png and huffman-steps.png.
 # Usage: tools/screenshots.sh [BUILD_DIR]   (builds first when the program is missing)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -46,8 +46,8 @@ sleep 0.5
 xdotool key --window "$window" F4
 sleep 1
 import -window "$window" "$out"
-# With VIEWS_OUT set: a symbol chosen in the code list, the code tree (F6) with its path lit
-# and the comparison of the methods (F8), saved in that folder.
+# With VIEWS_OUT set: a symbol chosen in the code list, the code tree (F6) with its path lit,
+# the comparison of the methods (F8) and the steps (F7), saved in that folder.
 # The window of the program that is not the main one, once it shows.
 other_window() {
   local found
@@ -71,6 +71,15 @@ if [ -n "${VIEWS_OUT:-}" ]; then
   compare=$(other_window "$tree")
   sleep 1.5
   import -window "$compare" "$VIEWS_OUT/huffman-compare.png"
+  # The merges step by step (F7), the third one chosen: the table takes the arrow keys.
+  xdotool windowfocus --sync "$window" || true
+  xdotool key --window "$window" F7
+  steps=$(other_window "$tree" "$compare")
+  sleep 1
+  xdotool windowfocus --sync "$steps" || true
+  xdotool key --window "$steps" Down Down Down
+  sleep 1
+  import -window "$steps" "$VIEWS_OUT/huffman-steps.png"
 fi
 # With ANALYSE set: the analysis of that file (F5, its name typed into the file dialog), the
 # report over the window, saved as ANALYSE_OUT.
@@ -101,4 +110,4 @@ views_main=$(mktemp --suffix=.png)
 VIEWS_OUT="$out_dir" xvfb-run -a -s "-screen 0 1280x800x24" bash "$inner" "$build/huffman/huffman" "$views_main" \
   'abracadabra' 'шла Саша по шоссе'
 rm -f "$views_main"
-echo "Wrote $out_dir/huffman-tree.png and $out_dir/huffman-compare.png"
+echo "Wrote $out_dir/huffman-tree.png, huffman-compare.png and huffman-steps.png"
