@@ -120,6 +120,8 @@ TCompareForm::TCompareForm(QWidget* parent) : QWidget(parent, Qt::Window)
     EntropyLabel = new QLabel(page);
     EntropyLabel->setObjectName(QStringLiteral("EntropyLabel"));
     EntropyLabel->setTextFormat(Qt::PlainText);
+    // A long line, longer still in translation: it wraps rather than being cut off.
+    EntropyLabel->setWordWrap(true);
     pageLayout->addWidget(EntropyLabel);
     FootnoteLabel = new QLabel(page);
     FootnoteLabel->setObjectName(QStringLiteral("FootnoteLabel"));
