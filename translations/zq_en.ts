@@ -450,6 +450,116 @@ Without arguments rle opens its window.
     </message>
 </context>
 <context>
+    <name>TCompareChart</name>
+    <message>
+        <source>данные</source>
+        <translation>data</translation>
+    </message>
+    <message>
+        <source>служебная часть</source>
+        <translation>overhead</translation>
+    </message>
+    <message>
+        <source>текст без сжатия</source>
+        <translation>uncompressed text</translation>
+    </message>
+    <message>
+        <source>предел по энтропии</source>
+        <translation>entropy limit</translation>
+    </message>
+</context>
+<context>
+    <name>TCompareForm</name>
+    <message>
+        <source>Хаффмана</source>
+        <translation>Huffman</translation>
+    </message>
+    <message>
+        <source>Шеннона-Фано</source>
+        <translation>Shannon-Fano</translation>
+    </message>
+    <message>
+        <source>LZW, растущие коды</source>
+        <translation>LZW, growing codes</translation>
+    </message>
+    <message>
+        <source>LZW, коды одной длины</source>
+        <translation>LZW, fixed-width codes</translation>
+    </message>
+    <message>
+        <source>LZW, 256 символов, растущие коды</source>
+        <translation>LZW, 256 symbols, growing codes</translation>
+    </message>
+    <message>
+        <source>Метод</source>
+        <translation>Method</translation>
+    </message>
+    <message>
+        <source>Данные,
+бит</source>
+        <translation>Data,
+bits</translation>
+    </message>
+    <message>
+        <source>Служебная
+часть, бит</source>
+        <translation>Overhead,
+bits</translation>
+    </message>
+    <message>
+        <source>Всего,
+бит</source>
+        <translation>Total,
+bits</translation>
+    </message>
+    <message>
+        <source>Коэффициент
+сжатия</source>
+        <translation>Compression
+ratio</translation>
+    </message>
+    <message>
+        <source>С учетом
+служебной части</source>
+        <translation>Including
+overhead</translation>
+    </message>
+    <message>
+        <source>Бит
+на символ</source>
+        <translation>Bits
+per symbol</translation>
+    </message>
+    <message>
+        <source>Сравнение методов</source>
+        <translation>Method Comparison</translation>
+    </message>
+    <message>
+        <source>Сравнивать пока нечего: наберите текст в главном окне и упакуйте его (F4).</source>
+        <translation>Nothing to compare yet: type a text in the main window and pack it (F4).</translation>
+    </message>
+    <message>
+        <source>* RLE — так, как упаковывает программа rle, но без заголовка файла .rle (подписи «RLE1.0» и имени файла); служебной части у RLE нет. Служебная часть у методов Хаффмана и Шеннона-Фано — упакованное дерево кодов, у LZW — таблица символов текста (по 8 бит на символ; с 256 символами она не нужна). Коэффициент сжатия — во сколько раз 8 бит на символ больше упакованного.</source>
+        <translation>* RLE as the rle program packs, but without the header of an .rle file (the signature “RLE1.0” and the file name); RLE has no overhead. The overhead of the Huffman and Shannon-Fano methods is the packed code tree; that of LZW is the table of the text&apos;s symbols (8 bits per symbol; with 256 symbols it is not needed). The compression ratio is how many times 8 bits per symbol exceed the packed data.</translation>
+    </message>
+    <message>
+        <source>Текст: %1 = %2 без сжатия.</source>
+        <translation>Text: %1 = %2 uncompressed.</translation>
+    </message>
+    <message>
+        <source>Теоретический предел (энтропия текста): %1 бит на символ, на весь текст %2 бита (энтропия × длина текста).</source>
+        <translation>Theoretical limit (the entropy of the text): %1 bits per symbol, %2 bits for the whole text (entropy × text length).</translation>
+    </message>
+    <message>
+        <source>Без сжатия</source>
+        <translation>Uncompressed</translation>
+    </message>
+    <message>
+        <source>Предел по энтропии</source>
+        <translation>Entropy limit</translation>
+    </message>
+</context>
+<context>
     <name>THelpForm</name>
     <message>
         <source>:/RHELP</source>
@@ -622,6 +732,375 @@ Without arguments rle opens its window.
     <message>
         <source>   Коды символов</source>
         <translation>   Symbol codes</translation>
+    </message>
+    <message>
+        <source>Дерево кодов (F6)</source>
+        <translation>Code tree (F6)</translation>
+    </message>
+    <message>
+        <source>Шаг за шагом (F7)</source>
+        <translation>Step by step (F7)</translation>
+    </message>
+    <message>
+        <source>Сравнение методов (F8)</source>
+        <translation>Compare the methods (F8)</translation>
+    </message>
+</context>
+<context>
+    <name>TStepForm</name>
+    <message>
+        <source>Шаг за шагом</source>
+        <translation>Step by Step</translation>
+    </message>
+    <message>
+        <source>« Первый</source>
+        <translation>« First</translation>
+    </message>
+    <message>
+        <source>К первому шагу</source>
+        <translation>To the first step</translation>
+    </message>
+    <message>
+        <source>‹ Назад</source>
+        <translation>‹ Back</translation>
+    </message>
+    <message>
+        <source>К предыдущему шагу</source>
+        <translation>To the previous step</translation>
+    </message>
+    <message>
+        <source>Вперед ›</source>
+        <translation>Next ›</translation>
+    </message>
+    <message>
+        <source>К следующему шагу</source>
+        <translation>To the next step</translation>
+    </message>
+    <message>
+        <source>Последний »</source>
+        <translation>Last »</translation>
+    </message>
+    <message>
+        <source>К последнему шагу</source>
+        <translation>To the last step</translation>
+    </message>
+    <message>
+        <source>Шаги по порядку</source>
+        <translation>The steps in order</translation>
+    </message>
+    <message>
+        <source>Шагов нет: текст пуст.</source>
+        <translation>No steps: the text is empty.</translation>
+    </message>
+    <message>
+        <source>Введите текст и упакуйте его: здесь появятся шаги кодирования.</source>
+        <translation>Type a text and pack it: the steps of the coding will appear here.</translation>
+    </message>
+    <message numerus="yes">
+        <source>LZW, %1: кодов %n, %2.</source>
+        <translation>
+            <numerusform>LZW, %1: %n code, %2.</numerusform>
+            <numerusform>LZW, %1: %n codes, %2.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>коды растущей длины</source>
+        <translation>growing codes</translation>
+    </message>
+    <message>
+        <source>коды одной длины</source>
+        <translation>fixed-width codes</translation>
+    </message>
+    <message>
+        <source>алфавит из всех 256 байтов</source>
+        <translation>an alphabet of all 256 bytes</translation>
+    </message>
+    <message numerus="yes">
+        <source>алфавит из %n символов текста</source>
+        <translation>
+            <numerusform>an alphabet of the text&apos;s %n symbol</numerusform>
+            <numerusform>an alphabet of the text&apos;s %n symbols</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Метод Хаффмана: объединений узлов %n.</source>
+        <translation>
+            <numerusform>Huffman&apos;s method: %n merge of nodes.</numerusform>
+            <numerusform>Huffman&apos;s method: %n merges of nodes.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Метод Шеннона — Фано: делений групп %n.</source>
+        <translation>
+            <numerusform>Shannon-Fano method: %n split of a group.</numerusform>
+            <numerusform>Shannon-Fano method: %n splits of groups.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>TStepModel</name>
+    <message>
+        <source>«%1»</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
+        <source>№</source>
+        <translation>#</translation>
+    </message>
+    <message>
+        <source>Позиция</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Строка</source>
+        <translation>String</translation>
+    </message>
+    <message>
+        <source>Далее</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>Код</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Бит</source>
+        <translation>Bits</translation>
+    </message>
+    <message>
+        <source>Новая запись</source>
+        <translation>New entry</translation>
+    </message>
+    <message>
+        <source>Примечание</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Шаг</source>
+        <translation>Step</translation>
+    </message>
+    <message>
+        <source>Веса узлов перед шагом</source>
+        <translation>Node weights before the step</translation>
+    </message>
+    <message>
+        <source>Берутся узлы (0 и 1)</source>
+        <translation>Nodes taken (0 and 1)</translation>
+    </message>
+    <message>
+        <source>Новый узел</source>
+        <translation>New node</translation>
+    </message>
+    <message>
+        <source>Группа</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>Часть 0</source>
+        <translation>Part 0</translation>
+    </message>
+    <message>
+        <source>Часть 1</source>
+        <translation>Part 1</translation>
+    </message>
+    <message>
+        <source>Разность сумм</source>
+        <translation>Difference of sums</translation>
+    </message>
+    <message>
+        <source>начало</source>
+        <translation>start</translation>
+    </message>
+    <message>
+        <source>%1 (%2) и %3 (%4), места %5 и %6</source>
+        <translation>%1 (%2) and %3 (%4), places %5 and %6</translation>
+    </message>
+    <message>
+        <source>%1 (%2) → место %3</source>
+        <translation>%1 (%2) → place %3</translation>
+    </message>
+    <message>
+        <source>сброс: удалены %1–%2</source>
+        <translation>reset: %1–%2 removed</translation>
+    </message>
+    <message>
+        <source>конец текста</source>
+        <translation>end of text</translation>
+    </message>
+    <message>
+        <source>словарь полон</source>
+        <translation>dictionary full</translation>
+    </message>
+    <message numerus="yes">
+        <source>дальше коды по %n бит</source>
+        <translation>
+            <numerusform>codes of %n bit from here on</numerusform>
+            <numerusform>codes of %n bits from here on</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Начало: листьев %n, веса %1.</source>
+        <translation>
+            <numerusform>Start: %n leaf, weight %1.</numerusform>
+            <numerusform>Start: %n leaves, weights %1.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Начало: одна группа из всех символов, %1.</source>
+        <translation>Start: one group of all the symbols, %1.</translation>
+    </message>
+    <message>
+        <source> Символ один: его код — 0, шагов нет.</source>
+        <translation> There is only one symbol: its code is 0, there are no steps.</translation>
+    </message>
+    <message>
+        <source> Шагов: %1.</source>
+        <translation> Steps: %1.</translation>
+    </message>
+    <message>
+        <source>Шаг %1 из %2: </source>
+        <translation>Step %1 of %2: </translation>
+    </message>
+    <message>
+        <source>объединяются два последних узла, с весами %1 и %2 → новый узел %3 встает на место %4.</source>
+        <translation>the last two nodes, of weights %1 and %2, are merged → the new node %3 takes place %4.</translation>
+    </message>
+    <message>
+        <source>группа %1 делится на %2 и %3: разность сумм %4 — наименьшая.</source>
+        <translation>group %1 is split into %2 and %3: the difference of the sums, %4, is the smallest.</translation>
+    </message>
+    <message>
+        <source>Код %1 из %2: </source>
+        <translation>Code %1 of %2: </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 (%n бит)</source>
+        <translation>
+            <numerusform>%1 (%n bit)</numerusform>
+            <numerusform>%1 (%n bits)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>словарь полон (%1 записей) — пишется код сброса %2; записи %3–%4 удаляются, и в словарь, снова начатый с алфавита, добавляется запись %5 %6.</source>
+        <translation>the dictionary is full (%1 entries): the reset code %2 is written; entries %3–%4 are removed, and entry %5 %6 is added to the dictionary, which starts again from the alphabet.</translation>
+    </message>
+    <message>
+        <source>строка %1 с позиции %2 доходит до конца текста — пишется ее код %3.</source>
+        <translation>the string %1 from position %2 runs to the end of the text: its code %3 is written.</translation>
+    </message>
+    <message>
+        <source>самая длинная известная строка с позиции %1 — %2, за ней %3; пишется ее код %4</source>
+        <translation>the longest known string from position %1 is %2, followed by %3; its code %4 is written</translation>
+    </message>
+    <message>
+        <source>, в словарь добавляется запись %1 %2.</source>
+        <translation>, and entry %1 %2 is added to the dictionary.</translation>
+    </message>
+    <message>
+        <source>; словарь полон — следом код сброса.</source>
+        <translation>; the dictionary is full, so the reset code comes next.</translation>
+    </message>
+    <message numerus="yes">
+        <source> Записей стало больше, чем умещается в %1 бит: дальше коды по %n бит.</source>
+        <translation>
+            <numerusform> There are now more entries than %1-bit codes can number: from here on the codes are %n bit wide.</numerusform>
+            <numerusform> There are now more entries than %1-bit codes can number: from here on the codes are %n bits wide.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>TTreeForm</name>
+    <message>
+        <source>Дерево кодов</source>
+        <translation>Code Tree</translation>
+    </message>
+    <message>
+        <source>По размеру окна</source>
+        <translation>Fit to window</translation>
+    </message>
+    <message>
+        <source>Дерево целиком (Ctrl+0)</source>
+        <translation>The whole tree (Ctrl+0)</translation>
+    </message>
+    <message>
+        <source>Крупнее (Ctrl+плюс, Ctrl+колесо)</source>
+        <translation>Zoom in (Ctrl+plus, Ctrl+wheel)</translation>
+    </message>
+    <message>
+        <source>Мельче (Ctrl+минус, Ctrl+колесо)</source>
+        <translation>Zoom out (Ctrl+minus, Ctrl+wheel)</translation>
+    </message>
+    <message>
+        <source>Сохранить рисунок…</source>
+        <translation>Save picture…</translation>
+    </message>
+    <message>
+        <source>Сохранить рисунок дерева в файл PNG или SVG</source>
+        <translation>Save the picture of the tree as a PNG or SVG file</translation>
+    </message>
+    <message>
+        <source>Дерево большое: чтобы прочитать подписи, увеличьте рисунок (Ctrl+колесо мыши над нужным местом или Ctrl+плюс) и прокрутите его.</source>
+        <translation>The tree is large: to read the labels, zoom in (Ctrl+mouse wheel over the place you want, or Ctrl+plus) and scroll the picture.</translation>
+    </message>
+    <message>
+        <source>У метода LZW нет дерева кодов: его коды — номера строк словаря, и все коды одной длины (или длина растет вместе со словарем).
+
+Как LZW читает текст и пополняет словарь, показывает окно «Шаг за шагом» (F7 в главном окне).</source>
+        <translation>LZW has no code tree: its codes are the numbers of dictionary entries, and all codes have one width (or the width grows with the dictionary).
+
+How LZW reads the text and adds to its dictionary is shown in the “Step by Step” window (F7 in the main window).</translation>
+    </message>
+    <message>
+        <source>Дерево кодов пока не построено: наберите текст в главном окне и упакуйте его (F4) методом Хаффмана или Шеннона-Фано.</source>
+        <translation>No code tree has been built yet: type a text in the main window and pack it (F4) by the Huffman or Shannon-Fano method.</translation>
+    </message>
+    <message>
+        <source>Хаффмана</source>
+        <translation>Huffman</translation>
+    </message>
+    <message>
+        <source>Шеннона-Фано</source>
+        <translation>Shannon-Fano</translation>
+    </message>
+    <message>
+        <source>Дерево кодов по методу %1, листьев: %2. В узле — вес (сколько раз встречаются символы под ним); в листе — символ, число повторений и код.</source>
+        <translation>Code tree of the %1 method, leaves: %2. A node shows its weight (how many times the symbols below it occur); a leaf shows its symbol, its count and its code.</translation>
+    </message>
+    <message>
+        <source>Дерево пока пусто.</source>
+        <translation>The tree is empty so far.</translation>
+    </message>
+    <message>
+        <source>Дерево в процессе построения, деревьев: %1. Коды станут известны, когда дерево будет достроено.</source>
+        <translation>The tree is being built, trees: %1. The codes will be known once the tree is complete.</translation>
+    </message>
+    <message>
+        <source>Сохранить рисунок дерева</source>
+        <translation>Save the picture of the tree</translation>
+    </message>
+    <message>
+        <source>Рисунок PNG (*.png)</source>
+        <translation>PNG picture (*.png)</translation>
+    </message>
+    <message>
+        <source>Рисунок SVG (*.svg)</source>
+        <translation>SVG picture (*.svg)</translation>
+    </message>
+    <message>
+        <source>дерево.png</source>
+        <translation>tree.png</translation>
+    </message>
+</context>
+<context>
+    <name>TTreeView</name>
+    <message>
+        <source>пробел</source>
+        <translation>space</translation>
+    </message>
+    <message>
+        <source>№%1</source>
+        <comment>a byte without a picture, by its number</comment>
+        <translation>#%1</translation>
     </message>
 </context>
 <context>

@@ -66,10 +66,10 @@ void TCompareChart::paintEvent(QPaintEvent*)
         longest = std::max(longest, bar.Data + bar.Service);
     }
     int x = kMargin;
-    LegendEntry(painter, x, kMargin, kDataColour, QStringLiteral("данные"));
-    LegendEntry(painter, x, kMargin, kServiceColour, QStringLiteral("служебная часть"));
-    LegendEntry(painter, x, kMargin, kReferenceColour, QStringLiteral("текст без сжатия"));
-    LegendEntry(painter, x, kMargin, kLimitColour, QStringLiteral("предел по энтропии"));
+    LegendEntry(painter, x, kMargin, kDataColour, tr("данные"));
+    LegendEntry(painter, x, kMargin, kServiceColour, tr("служебная часть"));
+    LegendEntry(painter, x, kMargin, kReferenceColour, tr("текст без сжатия"));
+    LegendEntry(painter, x, kMargin, kLimitColour, tr("предел по энтропии"));
 
     const int left = kMargin + nameWidth + 8;
     const int span = std::max(10, width() - left - valueWidth - 2 * kMargin - 6);

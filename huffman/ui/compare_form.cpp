@@ -30,23 +30,24 @@ struct MethodFigures {
     QString Error;  // set when the method failed on the text; the other fields are unset
 };
 
+// Translated where shown (TCompareForm::tr).
 const std::array<const char*, TCompareForm::kRowCount> kRowNames = {
     "RLE*",
-    "Хаффмана",
-    "Шеннона-Фано",
-    "LZW, растущие коды",
-    "LZW, коды одной длины",
-    "LZW, 256 символов, растущие коды",
+    QT_TRANSLATE_NOOP("TCompareForm", "Хаффмана"),
+    QT_TRANSLATE_NOOP("TCompareForm", "Шеннона-Фано"),
+    QT_TRANSLATE_NOOP("TCompareForm", "LZW, растущие коды"),
+    QT_TRANSLATE_NOOP("TCompareForm", "LZW, коды одной длины"),
+    QT_TRANSLATE_NOOP("TCompareForm", "LZW, 256 символов, растущие коды"),
 };
 
 const std::array<const char*, TCompareForm::kColumnCount> kColumnNames = {
-    "Метод",
-    "Данные,\nбит",
-    "Служебная\nчасть, бит",
-    "Всего,\nбит",
-    "Коэффициент\nсжатия",
-    "С учетом\nслужебной части",
-    "Бит\nна символ",
+    QT_TRANSLATE_NOOP("TCompareForm", "Метод"),
+    QT_TRANSLATE_NOOP("TCompareForm", "Данные,\nбит"),
+    QT_TRANSLATE_NOOP("TCompareForm", "Служебная\nчасть, бит"),
+    QT_TRANSLATE_NOOP("TCompareForm", "Всего,\nбит"),
+    QT_TRANSLATE_NOOP("TCompareForm", "Коэффициент\nсжатия"),
+    QT_TRANSLATE_NOOP("TCompareForm", "С учетом\nслужебной части"),
+    QT_TRANSLATE_NOOP("TCompareForm", "Бит\nна символ"),
 };
 
 QStringList Utf8Lines(std::span<const std::string> lines)
@@ -62,7 +63,7 @@ QStringList Utf8Lines(std::span<const std::string> lines)
 TCompareForm::TCompareForm(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("CompareForm"));
-    setWindowTitle(QStringLiteral("Сравнение методов"));
+    setWindowTitle(tr("Сравнение методов"));
     setWindowIcon(SvgIcon(QStringLiteral(":/icons/compare.svg")));
     resize(820, 560);
 
@@ -78,7 +79,7 @@ TCompareForm::TCompareForm(QWidget* parent) : QWidget(parent, Qt::Window)
     MessageLabel->setAlignment(Qt::AlignCenter);
     MessageLabel->setWordWrap(true);
     MessageLabel->setMargin(20);
-    MessageLabel->setText(QStringLiteral("Сравнивать пока нечего: наберите текст в главном окне и упакуйте его (F4)."));
+    MessageLabel->setText(tr("Сравнивать пока нечего: наберите текст в главном окне и упакуйте его (F4)."));
     Pages->addWidget(MessageLabel);
 
     auto* page = new QWidget(Pages);
@@ -96,7 +97,7 @@ TCompareForm::TCompareForm(QWidget* parent) : QWidget(parent, Qt::Window)
     Table->verticalHeader()->hide();
     Table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (int column = 0; column < kColumnCount; ++column)
-        Table->setHorizontalHeaderItem(column, new QTableWidgetItem(QString::fromUtf8(kColumnNames[column])));
+        Table->setHorizontalHeaderItem(column, new QTableWidgetItem(tr(kColumnNames[column])));
     for (int row = 0; row < kRowCount; ++row) {
         for (int column = 0; column < kColumnCount; ++column) {
             auto* item = new QTableWidgetItem;
@@ -104,7 +105,7 @@ TCompareForm::TCompareForm(QWidget* parent) : QWidget(parent, Qt::Window)
                                                            : Qt::AlignRight | Qt::AlignVCenter);
             Table->setItem(row, column, item);
         }
-        Table->item(row, kColumnMethod)->setText(QString::fromUtf8(kRowNames[row]));
+        Table->item(row, kColumnMethod)->setText(tr(kRowNames[row]));
     }
     Table->setFocusPolicy(Qt::NoFocus);
     Table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -119,16 +120,18 @@ TCompareForm::TCompareForm(QWidget* parent) : QWidget(parent, Qt::Window)
     EntropyLabel = new QLabel(page);
     EntropyLabel->setObjectName(QStringLiteral("EntropyLabel"));
     EntropyLabel->setTextFormat(Qt::PlainText);
+    // A long line, longer still in translation: it wraps rather than being cut off.
+    EntropyLabel->setWordWrap(true);
     pageLayout->addWidget(EntropyLabel);
     FootnoteLabel = new QLabel(page);
     FootnoteLabel->setObjectName(QStringLiteral("FootnoteLabel"));
     FootnoteLabel->setTextFormat(Qt::PlainText);
     FootnoteLabel->setWordWrap(true);
-    FootnoteLabel->setText(QStringLiteral(
-        "* RLE \u2014 так, как упаковывает программа rle, но без заголовка файла .rle (подписи \u00abRLE1.0\u00bb "
-        "и имени файла); служебной части у RLE нет. Служебная часть у методов Хаффмана и Шеннона-Фано \u2014 "
-        "упакованное дерево кодов, у LZW \u2014 таблица символов текста (по 8 бит на символ; с 256 символами "
-        "она не нужна). Коэффициент сжатия \u2014 во сколько раз 8 бит на символ больше упакованного."));
+    FootnoteLabel->setText(tr(
+        "* RLE — так, как упаковывает программа rle, но без заголовка файла .rle (подписи «RLE1.0» "
+        "и имени файла); служебной части у RLE нет. Служебная часть у методов Хаффмана и Шеннона-Фано — "
+        "упакованное дерево кодов, у LZW — таблица символов текста (по 8 бит на символ; с 256 символами "
+        "она не нужна). Коэффициент сжатия — во сколько раз 8 бит на символ больше упакованного."));
     pageLayout->addWidget(FootnoteLabel);
     Chart = new TCompareChart(page);
     pageLayout->addWidget(Chart, 1);
@@ -231,16 +234,16 @@ void TCompareForm::Compute()
     }
 
     auto decimal = [&](double value) { return QString::fromStdString(FixedTwoDecimals(value, separator)); };
-    CaptionLabel->setText(QStringLiteral("Текст: %1 = %2 без сжатия.")
+    CaptionLabel->setText(tr("Текст: %1 = %2 без сжатия.")
                               .arg(QString::fromStdString(PluralCount(length, PluralUnit::Byte)),
                                    QString::fromStdString(PluralCount(8 * length, PluralUnit::Bit))));
     const double limitBits = entropy * static_cast<double>(length);
-    EntropyLabel->setText(QStringLiteral("Теоретический предел (энтропия текста): %1 бит на символ, на весь текст "
-                                         "%2 бита (энтропия \u00d7 длина текста).")
+    EntropyLabel->setText(tr("Теоретический предел (энтропия текста): %1 бит на символ, на весь текст "
+                             "%2 бита (энтропия × длина текста).")
                               .arg(decimal(entropy), decimal(limitBits)));
 
     std::vector<TCompareChart::Bar> bars;
-    bars.push_back({QStringLiteral("Без сжатия"), sourceBits, 0, QString::number(8 * length),
+    bars.push_back({tr("Без сжатия"), sourceBits, 0, QString::number(8 * length),
                     TCompareChart::Kind::Reference});
     for (int row = 0; row < kRowCount; ++row) {
         const MethodFigures& f = figures[static_cast<std::size_t>(row)];
@@ -260,10 +263,10 @@ void TCompareForm::Compute()
         set(kColumnRatio, decimal(sourceBits / static_cast<double>(f.DataBits)));
         set(kColumnRatioWithService, decimal(sourceBits / static_cast<double>(total)));
         set(kColumnBitsPerSymbol, decimal(static_cast<double>(f.DataBits) / static_cast<double>(length)));
-        bars.push_back({QString::fromUtf8(kRowNames[static_cast<std::size_t>(row)]), static_cast<double>(f.DataBits),
+        bars.push_back({tr(kRowNames[static_cast<std::size_t>(row)]), static_cast<double>(f.DataBits),
                         static_cast<double>(f.ServiceBits), QString::number(total), TCompareChart::Kind::Method});
     }
-    bars.push_back({QStringLiteral("Предел по энтропии"), limitBits, 0, decimal(limitBits), TCompareChart::Kind::Limit});
+    bars.push_back({tr("Предел по энтропии"), limitBits, 0, decimal(limitBits), TCompareChart::Kind::Limit});
     Chart->setBars(std::move(bars));
     Pages->setCurrentIndex(1);
 }

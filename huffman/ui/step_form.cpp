@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-const QString TStepForm::kCaption = QStringLiteral("Шаг за шагом");
+const QString TStepForm::kCaption = QString::fromUtf8(QT_TRANSLATE_NOOP("TStepForm", "Шаг за шагом"));
 
 namespace {
 
@@ -39,7 +39,7 @@ QPushButton* NavigationButton(QWidget* parent, const char* name, const QString& 
 TStepForm::TStepForm(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("StepForm"));
-    setWindowTitle(kCaption);
+    setWindowTitle(tr(kCaption.toUtf8().constData()));
     resize(780, 480);
 
     model_ = new TStepModel(this);
@@ -65,13 +65,13 @@ TStepForm::TStepForm(QWidget* parent) : QWidget(parent, Qt::Window)
     StepsView->horizontalHeader()->setStretchLastSection(true);
     StepsView->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
 
-    FirstBtn = NavigationButton(this, "FirstBtn", QStringLiteral("« Первый"), QStringLiteral("К первому шагу"));
-    PrevBtn = NavigationButton(this, "PrevBtn", QStringLiteral("‹ Назад"), QStringLiteral("К предыдущему шагу"));
-    NextBtn = NavigationButton(this, "NextBtn", QStringLiteral("Вперед ›"), QStringLiteral("К следующему шагу"));
-    LastBtn = NavigationButton(this, "LastBtn", QStringLiteral("Последний »"), QStringLiteral("К последнему шагу"));
+    FirstBtn = NavigationButton(this, "FirstBtn", tr("« Первый"), tr("К первому шагу"));
+    PrevBtn = NavigationButton(this, "PrevBtn", tr("‹ Назад"), tr("К предыдущему шагу"));
+    NextBtn = NavigationButton(this, "NextBtn", tr("Вперед ›"), tr("К следующему шагу"));
+    LastBtn = NavigationButton(this, "LastBtn", tr("Последний »"), tr("К последнему шагу"));
     StepSlider = new QSlider(Qt::Horizontal, this);
     StepSlider->setObjectName(QStringLiteral("StepSlider"));
-    StepSlider->setToolTip(QStringLiteral("Шаги по порядку"));
+    StepSlider->setToolTip(tr("Шаги по порядку"));
 
     ExplainLabel = new QLabel(this);
     ExplainLabel->setObjectName(QStringLiteral("ExplainLabel"));
@@ -184,18 +184,19 @@ void TStepForm::ShowCurrent()
 
     const bool lzw = model_->IsTrace();
     if (count == 0) {
-        TitleLabel->setText(QStringLiteral("Шагов нет: текст пуст."));
-        ExplainLabel->setText(QStringLiteral("Введите текст и упакуйте его: здесь появятся шаги кодирования."));
+        TitleLabel->setText(tr("Шагов нет: текст пуст."));
+        ExplainLabel->setText(tr("Введите текст и упакуйте его: здесь появятся шаги кодирования."));
     } else if (lzw) {
-        TitleLabel->setText(QStringLiteral("LZW, %1: кодов %2, %3.")
-                                .arg(varLength_ ? QStringLiteral("коды растущей длины") : QStringLiteral("коды одной длины"))
-                                .arg(count)
-                                .arg(sym256_ ? QStringLiteral("алфавит из всех 256 байтов")
-                                             : QStringLiteral("алфавит из %1 символов текста").arg(model_->Trace().AlphabetSize)));
+        // The counts as %n, so that a translation can agree its nouns with them.
+        TitleLabel->setText(tr("LZW, %1: кодов %n, %2.", nullptr, count)
+                                .arg(varLength_ ? tr("коды растущей длины") : tr("коды одной длины"),
+                                     sym256_ ? tr("алфавит из всех 256 байтов")
+                                             : tr("алфавит из %n символов текста", nullptr,
+                                                  static_cast<int>(model_->Trace().AlphabetSize))));
     } else if (method_ == kMethodHuffman) {
-        TitleLabel->setText(QStringLiteral("Метод Хаффмана: объединений узлов %1.").arg(count - 1));
+        TitleLabel->setText(tr("Метод Хаффмана: объединений узлов %n.", nullptr, count - 1));
     } else {
-        TitleLabel->setText(QStringLiteral("Метод Шеннона — Фано: делений групп %1.").arg(count - 1));
+        TitleLabel->setText(tr("Метод Шеннона — Фано: делений групп %n.", nullptr, count - 1));
     }
     if (current_ >= 0) {
         const QModelIndex index = model_->index(current_, 0);

@@ -4,6 +4,8 @@
 #include "huffman/core/bits.h"
 #include "huffman/core/prefix_state.h"
 
+#include <QCoreApplication>
+
 #include <utility>
 
 namespace {
@@ -18,10 +20,10 @@ QString Binary(const LZWTraceRow& row)
     return QString::fromStdString(IntToBin(row.Code, row.Width));
 }
 
-// "«AB»": a string of the text as the pupil reads it.
+// "«AB»": a string of the text as the pupil reads it, in the quotes of the language.
 QString Quoted(std::string_view bytes)
 {
-    return QStringLiteral("«") + ShownBytes(bytes) + QStringLiteral("»");
+    return QCoreApplication::translate("TStepModel", "«%1»").arg(ShownBytes(bytes));
 }
 
 QString Weights(const std::vector<std::int64_t>& weights, bool markLastTwo)
@@ -149,17 +151,19 @@ QVariant TStepModel::headerData(int section, Qt::Orientation orientation, int ro
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
     if (isTrace_) {
-        static const char* const names[kTraceColumns] = {"№", "Позиция", "Строка", "Далее", "Код", "Бит",
-                                                         "Новая запись", "Примечание"};
-        return QString::fromUtf8(names[section]);
+        static const char* const names[kTraceColumns] = {
+            QT_TR_NOOP("№"),   QT_TR_NOOP("Позиция"),      QT_TR_NOOP("Строка"),    QT_TR_NOOP("Далее"),
+            QT_TR_NOOP("Код"), QT_TR_NOOP("Бит"),          QT_TR_NOOP("Новая запись"), QT_TR_NOOP("Примечание")};
+        return tr(names[section]);
     }
     if (steps_.Method == kMethodHuffman) {
-        static const char* const names[kHuffmanColumns] = {"Шаг", "Веса узлов перед шагом", "Берутся узлы (0 и 1)",
-                                                           "Новый узел"};
-        return QString::fromUtf8(names[section]);
+        static const char* const names[kHuffmanColumns] = {QT_TR_NOOP("Шаг"), QT_TR_NOOP("Веса узлов перед шагом"),
+                                                           QT_TR_NOOP("Берутся узлы (0 и 1)"), QT_TR_NOOP("Новый узел")};
+        return tr(names[section]);
     }
-    static const char* const names[kSplitColumns] = {"Шаг", "Группа", "Часть 0", "Часть 1", "Разность сумм"};
-    return QString::fromUtf8(names[section]);
+    static const char* const names[kSplitColumns] = {QT_TR_NOOP("Шаг"), QT_TR_NOOP("Группа"), QT_TR_NOOP("Часть 0"),
+                                                     QT_TR_NOOP("Часть 1"), QT_TR_NOOP("Разность сумм")};
+    return tr(names[section]);
 }
 
 QVariant TStepModel::data(const QModelIndex& index, int role) const
@@ -176,7 +180,7 @@ QVariant TStepModel::data(const QModelIndex& index, int role) const
 QString TStepModel::BuildCell(int row, int column) const
 {
     if (column == kStepColumn)
-        return row == 0 ? QStringLiteral("начало") : Number(row);
+        return row == 0 ? tr("начало") : Number(row);
     const auto at = [](const auto& v, std::int64_t i) -> decltype(auto) { return v[static_cast<std::size_t>(i)]; };
     if (steps_.Method == kMethodHuffman) {
         if (row == 0)
@@ -188,11 +192,11 @@ QString TStepModel::BuildCell(int row, int column) const
         case kHuffmanList:
             return Weights(merge.Weights, true);
         case kHuffmanTaken:
-            return QStringLiteral("%1 (%2) и %3 (%4), места %5 и %6")
+            return tr("%1 (%2) и %3 (%4), места %5 и %6")
                 .arg(Number(merge.Weights[static_cast<std::size_t>(n - 2)]), before[n - 2],
                      Number(merge.Weights[static_cast<std::size_t>(n - 1)]), before[n - 1], Number(n - 1), Number(n));
         default:
-            return QStringLiteral("%1 (%2) → место %3")
+            return tr("%1 (%2) → место %3")
                 .arg(Number(merge.NewWeight), at(groups_, row)[merge.MovedTo], Number(merge.MovedTo + 1));
         }
     }
@@ -248,14 +252,13 @@ QString TStepModel::TraceCell(int row, int column) const
     }
     QString note;
     if (reset)
-        note = QStringLiteral("сброс: удалены %1–%2").arg(Number(trace_.AlphabetSize), Number(trace_.FullSize - 1));
+        note = tr("сброс: удалены %1–%2").arg(Number(trace_.AlphabetSize), Number(trace_.FullSize - 1));
     else if (!r.HasEntry())
-        note = static_cast<std::size_t>(row) + 1 == trace_.Rows.size() ? QStringLiteral("конец текста")
-                                                                       : QStringLiteral("словарь полон");
+        note = static_cast<std::size_t>(row) + 1 == trace_.Rows.size() ? tr("конец текста") : tr("словарь полон");
     if (r.Widens()) {
         if (!note.isEmpty())
             note += QStringLiteral("; ");
-        note += QStringLiteral("дальше коды по %1 бит").arg(r.Width + 1);
+        note += tr("дальше коды по %n бит", nullptr, r.Width + 1);
     }
     return note;
 }
@@ -273,22 +276,23 @@ QString TStepModel::BuildExplanation(int row) const
     if (row == 0) {
         const auto leaves = static_cast<qsizetype>(steps_.Symbols.size());
         QString start = steps_.Method == kMethodHuffman
-                            ? QStringLiteral("Начало: листьев %1, веса %2.").arg(Number(leaves), Weights(steps_.Counts, false))
-                            : QStringLiteral("Начало: одна группа из всех символов, %1.").arg(BuildCell(0, kSplitGroup));
+                            ? tr("Начало: листьев %n, веса %1.", nullptr, static_cast<int>(leaves))
+                                  .arg(Weights(steps_.Counts, false))
+                            : tr("Начало: одна группа из всех символов, %1.").arg(BuildCell(0, kSplitGroup));
         if (steps == 0)
-            return start + QStringLiteral(" Символ один: его код — 0, шагов нет.");
-        return start + QStringLiteral(" Шагов: %1.").arg(steps);
+            return start + tr(" Символ один: его код — 0, шагов нет.");
+        return start + tr(" Шагов: %1.").arg(steps);
     }
-    const QString head = QStringLiteral("Шаг %1 из %2: ").arg(row).arg(steps);
+    const QString head = tr("Шаг %1 из %2: ").arg(row).arg(steps);
     if (steps_.Method == kMethodHuffman) {
         const HuffmanMerge& merge = steps_.Merges[static_cast<std::size_t>(row - 1)];
         const std::size_t n = merge.Weights.size();
-        return head + QStringLiteral("объединяются два последних узла, с весами %1 и %2 → новый узел %3 встает на место %4.")
+        return head + tr("объединяются два последних узла, с весами %1 и %2 → новый узел %3 встает на место %4.")
                           .arg(Number(merge.Weights[n - 2]), Number(merge.Weights[n - 1]), Number(merge.NewWeight),
                                Number(merge.MovedTo + 1));
     }
     const ShannonFanoSplit& split = steps_.Splits[static_cast<std::size_t>(row - 1)];
-    return head + QStringLiteral("группа %1 делится на %2 и %3: разность сумм %4 — наименьшая.")
+    return head + tr("группа %1 делится на %2 и %3: разность сумм %4 — наименьшая.")
                       .arg(BuildCell(row, kSplitGroup), BuildCell(row, kSplitLeft), BuildCell(row, kSplitRight),
                            Number(split.Difference()));
 }
@@ -296,32 +300,33 @@ QString TStepModel::BuildExplanation(int row) const
 QString TStepModel::TraceExplanation(int row) const
 {
     const LZWTraceRow& r = trace_.Rows[static_cast<std::size_t>(row)];
-    QString text = QStringLiteral("Код %1 из %2: ").arg(row + 1).arg(trace_.Rows.size());
-    const QString code = Binary(r) + QStringLiteral(" (") + Number(r.Width) + QStringLiteral(" бит)");
+    QString text = tr("Код %1 из %2: ").arg(row + 1).arg(trace_.Rows.size());
+    const QString code = tr("%1 (%n бит)", nullptr, r.Width).arg(Binary(r));
     if (r.IsReset()) {
-        text += QStringLiteral("словарь полон (%1 записей) — пишется код сброса %2; записи %3–%4 удаляются, и в словарь, "
-                               "снова начатый с алфавита, добавляется запись %5 %6.")
+        text += tr("словарь полон (%1 записей) — пишется код сброса %2; записи %3–%4 удаляются, и в словарь, "
+                   "снова начатый с алфавита, добавляется запись %5 %6.")
                     .arg(Number(trace_.FullSize), code, Number(trace_.AlphabetSize), Number(trace_.FullSize - 1),
                          Number(r.Entry), Quoted(LZWTrace::EntryOf(text_, r)));
     } else {
         const int next = LZWTrace::NextByteOf(text_, r);
         const QString found = Quoted(LZWTrace::StringOf(text_, r));
         if (next < 0) {
-            text += QStringLiteral("строка %1 с позиции %2 доходит до конца текста — пишется ее код %3.")
+            text += tr("строка %1 с позиции %2 доходит до конца текста — пишется ее код %3.")
                         .arg(found, Number(std::int64_t{r.Position} + 1), code);
         } else {
-            text += QStringLiteral("самая длинная известная строка с позиции %1 — %2, за ней %3; пишется ее код %4")
+            text += tr("самая длинная известная строка с позиции %1 — %2, за ней %3; пишется ее код %4")
                         .arg(Number(std::int64_t{r.Position} + 1), found,
                              Quoted(std::string_view(reinterpret_cast<const char*>(text_.data()) + r.Position + r.Length, 1)),
                              code);
             if (r.HasEntry())
-                text += QStringLiteral(", в словарь добавляется запись %1 %2.")
+                text += tr(", в словарь добавляется запись %1 %2.")
                             .arg(Number(r.Entry), Quoted(LZWTrace::EntryOf(text_, r)));
             else
-                text += QStringLiteral("; словарь полон — следом код сброса.");
+                text += tr("; словарь полон — следом код сброса.");
         }
     }
     if (r.Widens())
-        text += QStringLiteral(" Записей стало больше, чем умещается в %1 бит: дальше коды по %2 бит.").arg(r.Width).arg(r.Width + 1);
+        text += tr(" Записей стало больше, чем умещается в %1 бит: дальше коды по %n бит.", nullptr, r.Width + 1)
+                    .arg(r.Width);
     return text;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The table of the step-by-step window: the steps the core recorded for the last pack, as
-// rows of Russian text made only when the view asks for them.
+// rows of text in the user's language made only when the view asks for them.
 //
 // Huffman and Shannon-Fano: row 0 is the start (the leaves, or the one group of all
 // symbols), row k the k-th merge or split, so that a row's forest is ForestAfterStep(k).

@@ -81,7 +81,7 @@ std::vector<std::string> CodesUnder(QStringView dotted, qsizetype start, qsizety
 TTreeForm::TTreeForm(UserDialogs& dialogs, QWidget* parent) : QWidget(parent, Qt::Window), dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("TreeForm"));
-    setWindowTitle(QStringLiteral("Дерево кодов"));
+    setWindowTitle(tr("Дерево кодов"));
     setWindowIcon(SvgIcon(QStringLiteral(":/icons/tree.svg")));
     resize(720, 480);
 
@@ -93,16 +93,15 @@ TTreeForm::TTreeForm(UserDialogs& dialogs, QWidget* parent) : QWidget(parent, Qt
     CaptionLabel->setTextFormat(Qt::PlainText);
     CaptionLabel->setWordWrap(true);
     bar->addWidget(CaptionLabel, 1);
-    FitBtn = MakeButton(this, "FitBtn", QStringLiteral("По размеру окна"), QStringLiteral("Дерево целиком (Ctrl+0)"));
-    ZoomInBtn = MakeButton(this, "ZoomInBtn", QStringLiteral("+"), QStringLiteral("Крупнее (Ctrl+плюс, Ctrl+колесо)"));
-    ZoomOutBtn = MakeButton(this, "ZoomOutBtn", QStringLiteral("−"), QStringLiteral("Мельче (Ctrl+минус, Ctrl+колесо)"));
-    SaveBtn = MakeButton(this, "SaveBtn", QStringLiteral("Сохранить рисунок…"),
-                         QStringLiteral("Сохранить рисунок дерева в файл PNG или SVG"));
+    FitBtn = MakeButton(this, "FitBtn", tr("По размеру окна"), tr("Дерево целиком (Ctrl+0)"));
+    ZoomInBtn = MakeButton(this, "ZoomInBtn", QStringLiteral("+"), tr("Крупнее (Ctrl+плюс, Ctrl+колесо)"));
+    ZoomOutBtn = MakeButton(this, "ZoomOutBtn", QStringLiteral("−"), tr("Мельче (Ctrl+минус, Ctrl+колесо)"));
+    SaveBtn = MakeButton(this, "SaveBtn", tr("Сохранить рисунок…"), tr("Сохранить рисунок дерева в файл PNG или SVG"));
     for (QToolButton* button : {FitBtn, ZoomInBtn, ZoomOutBtn, SaveBtn})
         bar->addWidget(button);
     layout->addLayout(bar);
-    HintLabel = new QLabel(QStringLiteral("Дерево большое: чтобы прочитать подписи, увеличьте рисунок (Ctrl+колесо "
-                                          "мыши над нужным местом или Ctrl+плюс) и прокрутите его."),
+    HintLabel = new QLabel(tr("Дерево большое: чтобы прочитать подписи, увеличьте рисунок (Ctrl+колесо "
+                              "мыши над нужным местом или Ctrl+плюс) и прокрутите его."),
                            this);
     HintLabel->setObjectName(QStringLiteral("HintLabel"));
     HintLabel->setTextFormat(Qt::PlainText);
@@ -147,26 +146,23 @@ void TTreeForm::ShowFinishedTree()
 {
     showingFinished_ = true;
     if (method_ == kMethodLZW) {
-        ShowMessage(QStringLiteral(
-            "У метода LZW нет дерева кодов: его коды \u2014 номера строк словаря, и все коды одной "
-            "длины (или длина растет вместе со словарем).\n\nКак LZW читает текст и пополняет словарь, "
-            "показывает окно \u00abШаг за шагом\u00bb (F7 в главном окне)."));
+        ShowMessage(tr("У метода LZW нет дерева кодов: его коды — номера строк словаря, и все коды одной "
+                       "длины (или длина растет вместе со словарем).\n\nКак LZW читает текст и пополняет словарь, "
+                       "показывает окно «Шаг за шагом» (F7 в главном окне)."));
         return;
     }
     if (finished_.Roots.empty()) {
-        ShowMessage(QStringLiteral("Дерево кодов пока не построено: наберите текст в главном окне и "
-                                   "упакуйте его (F4) методом Хаффмана или Шеннона-Фано."));
+        ShowMessage(tr("Дерево кодов пока не построено: наберите текст в главном окне и "
+                       "упакуйте его (F4) методом Хаффмана или Шеннона-Фано."));
         return;
     }
     std::int32_t leaves = 0;
     for (const ShownNode& node : finished_.Nodes)
         leaves += node.IsLeaf() ? 1 : 0;
-    const QString method = method_ == kMethodHuffman ? QStringLiteral("Хаффмана") : QStringLiteral("Шеннона-Фано");
-    CaptionLabel->setText(QStringLiteral("Дерево кодов по методу %1, листьев: %2. В узле \u2014 вес (сколько раз "
-                                         "встречаются символы под ним); в листе \u2014 символ, число повторений "
-                                         "и код.")
-                              .arg(method)
-                              .arg(leaves));
+    const QString method = method_ == kMethodHuffman ? tr("Хаффмана") : tr("Шеннона-Фано");
+    CaptionLabel->setText(tr("Дерево кодов по методу %1, листьев: %2. В узле — вес (сколько раз "
+                             "встречаются символы под ним); в листе — символ, число повторений и код.")
+                              .arg(method, QString::number(leaves)));
     Pages->setCurrentWidget(TreeView);
     TreeView->setForest(finished_, ::ShownCodes(finished_, finished_.Roots.front()));
     SaveBtn->setEnabled(true);
@@ -176,11 +172,11 @@ void TTreeForm::ShowForest(const ShownForest& forest)
 {
     showingFinished_ = false;
     if (forest.Roots.empty()) {
-        ShowMessage(QStringLiteral("Дерево пока пусто."));
+        ShowMessage(tr("Дерево пока пусто."));
         return;
     }
-    CaptionLabel->setText(QStringLiteral("Дерево в процессе построения, деревьев: %1. Коды станут известны, "
-                                         "когда дерево будет достроено.")
+    CaptionLabel->setText(tr("Дерево в процессе построения, деревьев: %1. Коды станут известны, "
+                             "когда дерево будет достроено.")
                               .arg(forest.Roots.size()));
     Pages->setCurrentWidget(TreeView);
     TreeView->setForest(forest, {});
@@ -298,12 +294,12 @@ void TTreeForm::SavePicture(const QString& path) const
 void TTreeForm::SaveBtnClick()
 {
     FileDialogOptions options;
-    options.title = QStringLiteral("Сохранить рисунок дерева");
-    options.filters = {{QStringLiteral("Рисунок PNG (*.png)"), QStringLiteral("*.png")},
-                       {QStringLiteral("Рисунок SVG (*.svg)"), QStringLiteral("*.svg")}};
+    options.title = tr("Сохранить рисунок дерева");
+    options.filters = {{tr("Рисунок PNG (*.png)"), QStringLiteral("*.png")},
+                       {tr("Рисунок SVG (*.svg)"), QStringLiteral("*.svg")}};
     options.defaultSuffix = QStringLiteral("png");
     options.folder = DefaultDialogFolder();
-    options.fileName = QStringLiteral("дерево.png");
+    options.fileName = tr("дерево.png");
     options.overwritePrompt = true;
     options.refuseReadOnly = true;
     const QString path = dialogs_.saveFileName(this, options);

@@ -57,10 +57,10 @@ TTreeView::TTreeView(QWidget* parent) : QAbstractScrollArea(parent)
 QString TTreeView::SymbolText(std::uint8_t byte)
 {
     if (byte == ' ')
-        return QStringLiteral("пробел");
+        return tr("пробел");
     // Control bytes, DEL, the unassigned 0x98 and the no-break space print as nothing.
     if (byte < 32 || byte == 0x7F || byte == 0x98 || byte == 0xA0)
-        return QStringLiteral("№%1").arg(byte);
+        return tr("№%1", "a byte without a picture, by its number").arg(byte);
     return QString(Cp1251ToChar(byte));
 }
 

@@ -1,6 +1,12 @@
 // huffman's window in English: every caption fits the designed layout (as the Russian ones
-// do), with each method's controls shown, and the results and the help speak English.
+// do), with each method's controls shown, and the results and the help speak English. So do
+// the three teaching views, whose buttons and one-line labels must fit at their own size.
 #include "huffman/ui/main_form.h"
+
+#include "huffman/core/prefix_state.h"
+#include "huffman/ui/compare_form.h"
+#include "huffman/ui/step_form.h"
+#include "huffman/ui/tree_form.h"
 
 #include "common/text/interface_language.h"
 #include "common/ui/help_form.h"
@@ -19,6 +25,10 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
 namespace {
 
 struct Expected {
@@ -27,7 +37,21 @@ struct Expected {
     QStringList methods;
     QStringList huffmanLabels;  // after packing "abracadabra"
     QString helpStart;
+    QStringList viewTitles;  // the code tree, the steps, the comparison
+    QString stepsHuffmanTitle;
+    QString stepsLZWTitle;
 };
+
+// Each view's problems with its captions, under the view's title.
+QString ClippedInViews(std::initializer_list<QWidget*> views)
+{
+    QStringList problems;
+    for (QWidget* view : views) {
+        for (const QString& problem : ClippedTexts(view))
+            problems << view->windowTitle() + QStringLiteral(": ") + problem;
+    }
+    return problems.join(QLatin1Char('\n'));
+}
 
 TEST(HuffmanInEnglish, CaptionsFitForEveryMethodAndTextsFollowTheLanguage)
 {
@@ -39,13 +63,19 @@ TEST(HuffmanInEnglish, CaptionsFitForEveryMethodAndTextsFollowTheLanguage)
          {"Huffman", "Shannon-Fano", "LZW"},
          {"23 bits (main part) + 49 bits (code tree)", "Mean code length 2,09 bits, theoretical limit: 2,04 bits",
           "Compression ratio 3,83, including the code tree: 1,22", "Limiting compression ratio: 3,92"},
-         QStringLiteral("Data Compression by the Huffman, Shannon-Fano and LZW Methods")},
+         QStringLiteral("Data Compression by the Huffman, Shannon-Fano and LZW Methods"),
+         {"Code Tree", "Step by Step", "Method Comparison"},
+         QStringLiteral("Huffman's method: 4 merges of nodes."),
+         QStringLiteral("LZW, growing codes: 9 codes, an alphabet of the text's 5 symbols.")},
         {InterfaceLanguage::Russian,
          QStringLiteral("Сжатие данных по методам Хаффмана, Шеннона-Фано и LZW. Версия " ZQ_VERSION),
          {"Хаффмана", "Шеннона-Фано", "LZW"},
          {"23 бита (основная часть) + 49 битов (дерево кодов)", "Средняя длина кода 2,09 бит, теоретический предел: 2,04 бит",
           "Коэффициент сжатия 3,83, с учетом дерева кодов: 1,22", "Предельный коэффициент сжатия: 3,92"},
-         QStringLiteral("Сжатие данных по методам Хаффмана, Шеннона-Фано и LZW")},
+         QStringLiteral("Сжатие данных по методам Хаффмана, Шеннона-Фано и LZW"),
+         {"Дерево кодов", "Шаг за шагом", "Сравнение методов"},
+         QStringLiteral("Метод Хаффмана: объединений узлов 4."),
+         QStringLiteral("LZW, коды растущей длины: кодов 9, алфавит из 5 символов текста.")},
     };
     for (const Expected& c : cases) {
         const ScopedInterfaceLanguage language(c.language);
@@ -71,10 +101,29 @@ TEST(HuffmanInEnglish, CaptionsFitForEveryMethodAndTextsFollowTheLanguage)
         EXPECT_EQ(labels, c.huffmanLabels);
         EXPECT_EQ(ClippedTexts(&form).join(QLatin1Char('\n')).toStdString(), "") << name << ", Huffman";
 
+        // The views, opened as the main window opens them, the steps following the same pack.
+        QTest::mouseClick(form.findChild<QToolButton*>(QStringLiteral("TreeBtn")), Qt::LeftButton);
+        QTest::mouseClick(form.findChild<QToolButton*>(QStringLiteral("CompareBtn")), Qt::LeftButton);
+        ASSERT_NE(form.TreeForm, nullptr);
+        ASSERT_NE(form.CompareForm, nullptr);
+        TStepForm steps;
+        const std::vector<std::uint8_t> text{'a', 'b', 'r', 'a', 'c', 'a', 'd', 'a', 'b', 'r', 'a'};
+        steps.Follow(text, kMethodHuffman, true, false);
+        steps.show();
+        for (QWidget* view : std::initializer_list<QWidget*>{form.TreeForm, &steps, form.CompareForm})
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+        EXPECT_EQ((QStringList{form.TreeForm->windowTitle(), steps.windowTitle(), form.CompareForm->windowTitle()}),
+                  c.viewTitles);
+        EXPECT_EQ(steps.TitleLabel->text().toStdString(), c.stepsHuffmanTitle.toStdString());
+        EXPECT_EQ(ClippedInViews({form.TreeForm, &steps, form.CompareForm}).toStdString(), "") << name << ", Huffman";
+
         // LZW shows its two check boxes and its own lines.
         method->setCurrentIndex(2);
         EXPECT_TRUE(form.findChild<QCheckBox*>(QStringLiteral("Sym256CB"))->isVisible());
         EXPECT_EQ(ClippedTexts(&form).join(QLatin1Char('\n')).toStdString(), "") << name << ", LZW";
+        steps.Follow(text, kMethodLZW, true, false);
+        EXPECT_EQ(steps.TitleLabel->text().toStdString(), c.stepsLZWTitle.toStdString());
+        EXPECT_EQ(ClippedInViews({form.TreeForm, &steps}).toStdString(), "") << name << ", LZW";
 
         EXPECT_TRUE(form.HelpForm->zqHideRichEdit1->toPlainText().startsWith(c.helpStart)) << name;
         EXPECT_TRUE(dialogs.calls().empty());
