@@ -6,13 +6,16 @@
 #include "huffman/core/text_pack.h"
 #include "huffman/ui/step_model.h"
 
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -138,11 +141,16 @@ void TStepForm::Follow(std::span<const std::uint8_t> text, std::uint8_t method, 
     // Widths in characters of the table's fixed-pitch font, the last column taking the rest.
     const auto widths = [this](std::initializer_list<int> chars) {
         const int unit = StepsView->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+        // Styles draw the captions bold, within margins of their own.
+        QHeaderView* const captions = StepsView->horizontalHeader();
+        QFont bold = captions->font();
+        bold.setBold(true);
+        const QFontMetrics captionMetrics(bold);
+        const int margins = 2 * captions->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, captions);
         int column = 0;
         for (const int n : chars) {
-            const int header = StepsView->horizontalHeader()->fontMetrics().horizontalAdvance(
-                model_->headerData(column, Qt::Horizontal).toString());
-            StepsView->setColumnWidth(column++, std::max(n * unit, header + 2 * unit));
+            const int header = captionMetrics.horizontalAdvance(model_->headerData(column, Qt::Horizontal).toString());
+            StepsView->setColumnWidth(column++, std::max(n * unit, header + margins + unit));
         }
     };
     if (method == kMethodLZW)

@@ -18,9 +18,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -30,6 +35,24 @@
 #include <vector>
 
 namespace {
+
+// The column captions of a table whose column is narrower than the caption drawn bold, as the
+// style draws it, within the style's margins.
+QString ClippedColumnCaptions(QTableView* table)
+{
+    QHeaderView* const header = table->horizontalHeader();
+    QFont bold = header->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    QStringList clipped;
+    for (int column = 0; column < table->model()->columnCount(); ++column) {
+        const QString caption = table->model()->headerData(column, Qt::Horizontal).toString();
+        if (header->sectionSize(column) < metrics.horizontalAdvance(caption) + margins)
+            clipped << caption;
+    }
+    return clipped.join(QLatin1Char('\n'));
+}
 
 struct Expected {
     InterfaceLanguage language;
@@ -116,6 +139,9 @@ TEST(HuffmanInEnglish, CaptionsFitForEveryMethodAndTextsFollowTheLanguage)
                   c.viewTitles);
         EXPECT_EQ(steps.TitleLabel->text().toStdString(), c.stepsHuffmanTitle.toStdString());
         EXPECT_EQ(ClippedInViews({form.TreeForm, &steps, form.CompareForm}).toStdString(), "") << name << ", Huffman";
+        EXPECT_EQ(ClippedColumnCaptions(steps.StepsView).toStdString(), "") << name << ", Huffman";
+        steps.Follow(text, kMethodShannonFano, true, false);
+        EXPECT_EQ(ClippedColumnCaptions(steps.StepsView).toStdString(), "") << name << ", Shannon-Fano";
 
         // LZW shows its two check boxes and its own lines.
         method->setCurrentIndex(2);
@@ -124,6 +150,7 @@ TEST(HuffmanInEnglish, CaptionsFitForEveryMethodAndTextsFollowTheLanguage)
         steps.Follow(text, kMethodLZW, true, false);
         EXPECT_EQ(steps.TitleLabel->text().toStdString(), c.stepsLZWTitle.toStdString());
         EXPECT_EQ(ClippedInViews({form.TreeForm, &steps}).toStdString(), "") << name << ", LZW";
+        EXPECT_EQ(ClippedColumnCaptions(steps.StepsView).toStdString(), "") << name << ", LZW";
 
         EXPECT_TRUE(form.HelpForm->zqHideRichEdit1->toPlainText().startsWith(c.helpStart)) << name;
         EXPECT_TRUE(dialogs.calls().empty());
