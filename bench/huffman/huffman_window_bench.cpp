@@ -13,6 +13,7 @@
 #include "common/ui/zq_hide_memo.h"
 #include "huffman/ui/compare_form.h"
 #include "huffman/ui/main_form.h"
+#include "huffman/ui/step_form.h"
 #include "huffman/ui/tree_form.h"
 
 #include <QApplication>
@@ -25,8 +26,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -139,8 +142,12 @@ void BM_SelectAllAndCopyBigBitString(benchmark::State& state)
         state.SkipWithError("the copy is not the whole bit string");
 }
 
-// 0: the code tree, 1: the comparison.
-const char* ViewName(int view) { return view == 0 ? "tree" : "compare"; }
+// 0: the code tree, 1: the comparison, 2: the steps, 3: all three.
+const char* ViewName(int view)
+{
+    static const char* const names[] = {"tree", "compare", "steps", "all three"};
+    return names[view];
+}
 
 void CloseViews(TMainForm& form)
 {
@@ -148,15 +155,39 @@ void CloseViews(TMainForm& form)
     form.TreeForm = nullptr;
     delete form.CompareForm;
     form.CompareForm = nullptr;
+    delete form.StepForm;
+    form.StepForm = nullptr;
+}
+
+void OpenViews(TMainForm& form, int view)
+{
+    if (view == 0 || view == 3)
+        form.TreeBtnClick();
+    if (view == 1 || view == 3)
+        form.CompareBtnClick();
+    if (view == 2 || view == 3)
+        form.StepsBtnClick();
+}
+
+void RepaintViews(TMainForm& form)
+{
+    for (QWidget* shown : std::initializer_list<QWidget*>{form.TreeForm, form.CompareForm, form.StepForm})
+        if (shown != nullptr)
+            shown->repaint();
 }
 
 void BM_OpenView(benchmark::State& state)
 {
     const int kib = static_cast<int>(state.range(0));
     const int view = static_cast<int>(state.range(1));
+    const int method = static_cast<int>(state.range(2));
     TMainForm& form = Window();
     CloseViews(form);
-    PrepareText(form, kib, 0);
+    {
+        const QSignalBlocker quiet(form.VarLengthCB);
+        form.VarLengthCB->setChecked(method == 2);
+    }
+    PrepareText(form, kib, method);
     form.PackBtnClick();
     Settle(form);
     for (auto _ : state) {
@@ -164,31 +195,29 @@ void BM_OpenView(benchmark::State& state)
         CloseViews(form);
         Settle(form);
         state.ResumeTiming();
-        if (view == 0)
-            form.TreeBtnClick();
-        else
-            form.CompareBtnClick();
+        OpenViews(form, view);
         Settle(form);
-        QWidget* shown = view == 0 ? static_cast<QWidget*>(form.TreeForm) : form.CompareForm;
-        shown->repaint();
+        RepaintViews(form);
     }
     CloseViews(form);
-    state.SetLabel(ViewName(view));
+    state.SetLabel(std::string(ViewName(view)) + ", " + MethodName(method));
 }
 
-// Packs by Huffman with a view open; the text changes by one byte between packs, so that the
-// comparison computes every time.
+// Packs with views open; the text changes by one byte between packs, so that the comparison
+// computes every time.
 void BM_PackWithViewOpen(benchmark::State& state)
 {
     const int kib = static_cast<int>(state.range(0));
     const int view = static_cast<int>(state.range(1));
+    const int method = static_cast<int>(state.range(2));
     TMainForm& form = Window();
     CloseViews(form);
-    PrepareText(form, kib, 0);
-    if (view == 0)
-        form.TreeBtnClick();
-    else
-        form.CompareBtnClick();
+    {
+        const QSignalBlocker quiet(form.VarLengthCB);
+        form.VarLengthCB->setChecked(method == 2);
+    }
+    PrepareText(form, kib, method);
+    OpenViews(form, view);
     QString text = Text(kib);
     bool changed = false;
     for (auto _ : state) {
@@ -200,21 +229,20 @@ void BM_PackWithViewOpen(benchmark::State& state)
         state.ResumeTiming();
         form.PackBtnClick();
         Settle(form);
-        QWidget* shown = view == 0 ? static_cast<QWidget*>(form.TreeForm) : form.CompareForm;
-        shown->repaint();
+        RepaintViews(form);
     }
     CloseViews(form);
-    state.SetLabel(ViewName(view));
+    state.SetLabel(std::string(ViewName(view)) + ", " + MethodName(method));
 }
 
 BENCHMARK(BM_OpenView)
-    ->ArgsProduct({{100, 1024}, {0, 1}})
-    ->ArgNames({"KiB", "view"})
+    ->ArgsProduct({{100, 1024}, {0, 1, 2, 3}, {0, 2}})
+    ->ArgNames({"KiB", "view", "method"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_PackWithViewOpen)
-    ->ArgsProduct({{100, 1024}, {0, 1}})
-    ->ArgNames({"KiB", "view"})
+    ->ArgsProduct({{100, 1024}, {0, 1, 2, 3}, {0, 2}})
+    ->ArgNames({"KiB", "view", "method"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_PackText)
