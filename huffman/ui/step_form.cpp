@@ -149,6 +149,9 @@ void TStepForm::Follow(std::span<const std::uint8_t> text, std::uint8_t method, 
         const int margins = 2 * captions->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, captions);
         int column = 0;
         for (const int n : chars) {
+            // An empty text leaves the model without the columns of its method.
+            if (column >= model_->columnCount())
+                break;
             const int header = captionMetrics.horizontalAdvance(model_->headerData(column, Qt::Horizontal).toString());
             StepsView->setColumnWidth(column++, std::max(n * unit, header + margins + unit));
         }

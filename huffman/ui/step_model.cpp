@@ -148,7 +148,7 @@ int TStepModel::columnCount(const QModelIndex& parent) const
 
 QVariant TStepModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columnCount())
         return {};
     if (isTrace_) {
         static const char* const names[kTraceColumns] = {

@@ -243,6 +243,10 @@ TEST_F(StepFormTest, AnEmptyTextHasNoSteps)
         EXPECT_EQ(form_->CurrentStep(), -1);
         EXPECT_FALSE(explain_->text().isEmpty());
         EXPECT_FALSE(slider_->isEnabled());
+        // Every column the table has keeps a caption, and none is asked for beyond them.
+        for (int column = 0; column < model().columnCount(); ++column)
+            EXPECT_FALSE(model().headerData(column, Qt::Horizontal).toString().isEmpty()) << column;
+        EXPECT_FALSE(model().headerData(model().columnCount(), Qt::Horizontal).isValid());
         for (const char* button : {"FirstBtn", "PrevBtn", "NextBtn", "LastBtn"}) {
             EXPECT_FALSE(control<QPushButton>(button)->isEnabled()) << button;
             form_->SetCurrentStep(1);
