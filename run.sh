@@ -22,10 +22,20 @@ if ! "$root/tools/build.sh" "$root/build" >/dev/null; then
   exit 1
 fi
 
-if [ $# -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+# The window starts without arguments, or with nothing but a choice of language.
+window=1
+args=("$@")
+for ((i = 0; i < ${#args[@]}; i++)); do
+  case "${args[i]}" in
+    --lang) i=$((i + 1)) ;;
+    --lang=*) ;;
+    *) window=0 ;;
+  esac
+done
+if [ "$window" -eq 1 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   # No screen: start the window on a virtual one, so the program still comes up (for screenshots).
   "$root/tools/deps.sh" xvfb xauth
   echo "No display found: starting $program under xvfb-run (a virtual screen)." >&2
-  exec xvfb-run -a -s "-screen 0 1280x800x24" "$exe"
+  exec xvfb-run -a -s "-screen 0 1280x800x24" "$exe" "$@"
 fi
 exec "$exe" "$@"
