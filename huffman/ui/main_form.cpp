@@ -414,7 +414,8 @@ void TMainForm::FollowPack(std::span<const std::uint8_t> Text, int Method)
     if (TreeForm != nullptr)
         TreeForm->ShowPackedTree(static_cast<std::uint8_t>(Method), lastTree_);
     // After the tree: while the steps show, the tree shows the forest of their current step.
-    if (StepForm != nullptr)
+    // Hidden steps are followed when shown again.
+    if (StepForm != nullptr && StepForm->isVisible())
         StepForm->Follow(lastText_, static_cast<std::uint8_t>(Method), lastVarLength_, lastSym256_);
     if (CompareForm != nullptr)
         CompareForm->ShowText(lastText_, lastCompareRow_);
@@ -450,8 +451,8 @@ void TMainForm::TreeBtnClick()
         ShowView(TreeForm);
         CodesLBChange();
         // The steps, when they show, decide what the tree shows.
-        if (StepForm != nullptr && StepForm->isVisible() && lastMethod_ != kMethodLZW)
-            StepForm->Follow(lastText_, static_cast<std::uint8_t>(lastMethod_), lastVarLength_, lastSym256_);
+        if (StepForm != nullptr && StepForm->isVisible())
+            StepForestChange(StepForm->CurrentForest());
     });
 }
 
@@ -464,9 +465,11 @@ void TMainForm::StepsBtnClick()
             connect(StepForm, &TStepForm::stepForestChanged, this, &TMainForm::StepForestChange);
             connect(StepForm, &TStepForm::stepCodeChanged, this, &TMainForm::StepCodeChange);
         }
+        // Shown, the steps follow every pack; hidden, they missed the packs since.
+        const bool wasHidden = !StepForm->isVisible();
         ShowView(StepForm);
-        // Followed again when shown: the tree view takes the forest of the current step.
-        StepForm->Follow(lastText_, static_cast<std::uint8_t>(lastMethod_), lastVarLength_, lastSym256_);
+        if (wasHidden)
+            StepForm->Follow(lastText_, static_cast<std::uint8_t>(lastMethod_), lastVarLength_, lastSym256_);
     });
 }
 

@@ -226,6 +226,13 @@ void TStepForm::ShowCurrent()
                                  model_->Trace().Rows[row].Width);
         }
     } else {
-        emit stepForestChanged(ForestAfterStep(model_->Steps(), std::max(current_, 0)));
+        emit stepForestChanged(CurrentForest());
     }
+}
+
+ShownForest TStepForm::CurrentForest() const
+{
+    if (model_->IsTrace())
+        return {};
+    return ForestAfterStep(model_->Steps(), std::max(current_, 0));
 }

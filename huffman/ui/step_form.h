@@ -44,6 +44,9 @@ public:
     int StepCount() const;
     // Moves to step (clamped to the steps there are).
     void SetCurrentStep(int step);
+    // Huffman and Shannon-Fano: the forest as it stands after the current step, the one
+    // stepForestChanged last gave; the empty forest when there are no steps or they are LZW's.
+    ShownForest CurrentForest() const;
 
     QLabel* TitleLabel = nullptr;
     QTableView* StepsView = nullptr;

@@ -227,9 +227,15 @@ TEST_F(HuffmanViewsTest, TheStepsLeadTheTreeAndTheBitString)
     EXPECT_NE(tree->ShownTree(), finished);
     steps->close();
     EXPECT_EQ(tree->ShownTree(), finished);
-    // Hidden, the steps still follow packs, but the tree stays the pack's own.
+    // Hidden, the steps leave the tree to the pack, and show the packs they missed when
+    // shown again.
     pack(QStringLiteral("abc"), kMethodShannonFano);
     EXPECT_EQ(tree->ShownTree(), ShownForestOf(form_->State.Prefix.NodeList[0]));
+    key(Qt::Key_F7);
+    ASSERT_TRUE(steps->isVisible());
+    EXPECT_EQ(steps->StepCount(), 3) << "the start and two splits of a, b, c";
+    EXPECT_EQ(tree->ShownTree(), steps->CurrentForest());
+    steps->close();
 
     // LZW: each row's code is selected in the bit string.
     pack(QStringLiteral("ABRACADABRA"), kMethodLZW, true, false);
@@ -250,6 +256,19 @@ TEST_F(HuffmanViewsTest, TheStepsLeadTheTreeAndTheBitString)
 
     form_->close();
     EXPECT_FALSE(steps->isVisible());
+}
+
+// A tree view opened while the steps show starts at their current step.
+TEST_F(HuffmanViewsTest, ATreeOpenedBesideTheStepsShowsTheirStep)
+{
+    pack(QStringLiteral("abracadabra"), kMethodShannonFano);
+    key(Qt::Key_F7);
+    ASSERT_NE(form_->StepForm, nullptr);
+    form_->StepForm->SetCurrentStep(1);
+    TTreeForm* tree = openTree();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->ShownTree(), form_->StepForm->CurrentForest());
+    EXPECT_NE(tree->ShownTree(), ShownForestOf(form_->State.Prefix.NodeList[0]));
 }
 
 struct TreeCase {
