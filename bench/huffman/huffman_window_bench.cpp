@@ -62,12 +62,17 @@ void Settle(TMainForm& form)
     form.repaint();
 }
 
-// Holds the text in the memo, the method chosen, and nothing packed.
+// Holds the text in the memo, the method chosen, and nothing packed. Methods are numbered as
+// MethodName numbers them: 0..2 as the window does, 3 LZW with codes of one width.
 void PrepareText(TMainForm& form, int kib, int method)
 {
     {
         const QSignalBlocker quiet(form.MethodCB);
-        form.MethodCB->setCurrentIndex(method);
+        form.MethodCB->setCurrentIndex(method < 3 ? method : 2);
+    }
+    {
+        const QSignalBlocker quiet(form.VarLengthCB);
+        form.VarLengthCB->setChecked(method == 2);
     }
     if (form.FromMemo->memoText() != Text(kib))
         form.FromMemo->loadText(Text(kib));
@@ -88,13 +93,9 @@ void BM_PackText(benchmark::State& state)
     const int kib = static_cast<int>(state.range(0));
     const int method = static_cast<int>(state.range(1));
     TMainForm& form = Window();
-    {
-        const QSignalBlocker quiet(form.VarLengthCB);
-        form.VarLengthCB->setChecked(method == 2);
-    }
     for (auto _ : state) {
         state.PauseTiming();
-        PrepareText(form, kib, method < 3 ? method : 2);
+        PrepareText(form, kib, method);
         state.ResumeTiming();
         form.PackBtnClick();
         Settle(form);
@@ -108,10 +109,6 @@ void BM_PackText(benchmark::State& state)
 TMainForm& BigWindow()
 {
     TMainForm& form = Window();
-    {
-        const QSignalBlocker quiet(form.VarLengthCB);
-        form.VarLengthCB->setChecked(false);
-    }
     PrepareText(form, 1024, 0);
     form.PackBtnClick();
     Settle(form);
@@ -183,10 +180,6 @@ void BM_OpenView(benchmark::State& state)
     const int method = static_cast<int>(state.range(2));
     TMainForm& form = Window();
     CloseViews(form);
-    {
-        const QSignalBlocker quiet(form.VarLengthCB);
-        form.VarLengthCB->setChecked(method == 2);
-    }
     PrepareText(form, kib, method);
     form.PackBtnClick();
     Settle(form);
@@ -212,10 +205,6 @@ void BM_PackWithViewOpen(benchmark::State& state)
     const int method = static_cast<int>(state.range(2));
     TMainForm& form = Window();
     CloseViews(form);
-    {
-        const QSignalBlocker quiet(form.VarLengthCB);
-        form.VarLengthCB->setChecked(method == 2);
-    }
     PrepareText(form, kib, method);
     OpenViews(form, view);
     QString text = Text(kib);
