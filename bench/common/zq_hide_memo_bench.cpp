@@ -4,6 +4,7 @@
 // scrolled to its end, selected with Ctrl+A and copied with Ctrl+C.
 //
 //   build/bench/common/common_zq_hide_memo_bench
+#include "bench/offscreen_bench_main.h"
 #include "common/ui/zq_hide_memo.h"
 
 #include <QApplication>
@@ -158,14 +159,5 @@ BENCHMARK(BM_ScrollPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_memo.reset();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv, [] { g_memo.reset(); });
 }

@@ -8,6 +8,7 @@
 //
 // Texts are English-like lines (bench_data::TextLikeData) of the given size in KiB.
 #include "bench/bench_data.h"
+#include "bench/offscreen_bench_main.h"
 #include "common/text/cp1251.h"
 #include "common/ui/cp1251_memo.h"
 #include "common/ui/zq_hide_memo.h"
@@ -246,14 +247,5 @@ BENCHMARK(BM_SelectAllAndCopyBigBitString)->Unit(benchmark::kMillisecond)->UseRe
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_window.reset();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv, [] { g_window.reset(); });
 }

@@ -7,6 +7,7 @@
 //
 // Texts are English-like lines (bench_data::TextLikeData) of the given size in KiB.
 #include "bench/bench_data.h"
+#include "bench/offscreen_bench_main.h"
 #include "huffman/core/prefix_state.h"
 #include "huffman/ui/step_form.h"
 
@@ -107,14 +108,5 @@ BENCHMARK(BM_JumpThroughBigTrace)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_window.reset();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv, [] { g_window.reset(); });
 }
