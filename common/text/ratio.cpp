@@ -1,16 +1,18 @@
 #include "common/text/ratio.h"
 
+#include "common/core/decimal.h"
 #include "common/core/plural.h"
 
 #include <QLocale>
 
-QString RatioText(double before, double after)
+QString DecimalSeparator() { return QLocale().decimalPoint(); }
+
+QString TwoDecimalsText(double value)
 {
-    // "%0.2f" never groups digits: 1000,00, not 1 000,00.
-    QLocale locale;
-    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
-    return locale.toString(before / after, 'f', 2);
+    return QString::fromStdString(FixedTwoDecimals(value, DecimalSeparator().toStdString()));
 }
+
+QString RatioText(double before, double after) { return TwoDecimalsText(before / after); }
 
 QString PluralCountText(std::int64_t number, bool bits)
 {

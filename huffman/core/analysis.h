@@ -29,10 +29,6 @@ FileAnalysis AnalyzeData(PrefixCoderState& state, std::span<const std::uint8_t> 
 // The same for data already counted.
 FileAnalysis AnalyzeData(PrefixCoderState& state, const ByteCounts& counts, int methodIndex);
 
-// value with two decimals and the given decimal separator (UTF-8, e.g. "," under Russian
-// settings): "%0.2f", a value exactly halfway rounded away from zero (1.125 -> "1,13").
-std::string FixedTwoDecimals(double value, std::string_view decimalSeparator);
-
 // The five lines of the report, UTF-8:
 //   Файл: "<fileName>"
 //   Размер: <S in bytes, with the agreeing unit word>

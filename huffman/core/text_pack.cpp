@@ -1,6 +1,7 @@
 #include "huffman/core/text_pack.h"
 
 #include "common/core/core_error.h"
+#include "common/core/decimal.h"
 #include "common/core/plural.h"
 #include "huffman/core/analysis.h"
 #include "huffman/core/bits.h"

@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 #include <QCoreApplication>
 
 QString PackedHuffmanName(const QString& chosenPath, std::uint8_t method)

@@ -2,6 +2,7 @@
 
 #include "common/core/core_error.h"
 #include "common/files/whole_file.h"
+#include "common/text/ratio.h"
 #include "common/text/stored_name.h"
 #include "huffman/core/analysis.h"
 #include "huffman/core/lzw_tables.h"
@@ -9,7 +10,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 
 #include <optional>
 
@@ -151,7 +151,7 @@ QStringList AnalyseFileWithProgress(HuffmanState& state, const QString& path, in
     ReportingPieces pieces(file, 1, progress);
     const FileAnalysis analysis = AnalyzeData(state.Prefix, ByteCounts::Of(pieces), methodIndex);
     const auto lines = AnalysisReportLines(analysis, PrintableName(QFileInfo(path).fileName()).toStdString(),
-                                           QLocale().decimalPoint().toStdString());
+                                           DecimalSeparator().toStdString());
     QStringList out;
     for (const std::string& line : lines)
         out.append(QString::fromStdString(line));

@@ -2,6 +2,7 @@
 
 #include "common/core/core_error.h"
 #include "common/core/plural.h"
+#include "common/text/ratio.h"
 #include "common/ui/svg_icon.h"
 #include "huffman/core/analysis.h"
 #include "huffman/core/prefix_codes.h"
@@ -12,7 +13,6 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -190,7 +190,7 @@ void TCompareForm::Compute()
         Pages->setCurrentWidget(MessageLabel);
         return;
     }
-    const std::string separator = QLocale().decimalPoint().toStdString();
+    const std::string separator = DecimalSeparator().toStdString();
     const std::int64_t length = static_cast<std::int64_t>(text_.size());
     const double sourceBits = 8 * static_cast<double>(length);
     std::array<MethodFigures, kRowCount> figures;
@@ -233,14 +233,13 @@ void TCompareForm::Compute()
         });
     }
 
-    auto decimal = [&](double value) { return QString::fromStdString(FixedTwoDecimals(value, separator)); };
     CaptionLabel->setText(tr("Текст: %1 = %2 без сжатия.")
                               .arg(QString::fromStdString(PluralCount(length, PluralUnit::Byte)),
                                    QString::fromStdString(PluralCount(8 * length, PluralUnit::Bit))));
     const double limitBits = entropy * static_cast<double>(length);
     EntropyLabel->setText(tr("Теоретический предел (энтропия текста): %1 бит на символ, на весь текст "
                              "%2 бита (энтропия × длина текста).")
-                              .arg(decimal(entropy), decimal(limitBits)));
+                              .arg(TwoDecimalsText(entropy), TwoDecimalsText(limitBits)));
 
     std::vector<TCompareChart::Bar> bars;
     bars.push_back({tr("Без сжатия"), sourceBits, 0, QString::number(8 * length),
@@ -260,13 +259,13 @@ void TCompareForm::Compute()
         set(kColumnDataBits, QString::number(f.DataBits));
         set(kColumnServiceBits, QString::number(f.ServiceBits));
         set(kColumnTotalBits, QString::number(total));
-        set(kColumnRatio, decimal(sourceBits / static_cast<double>(f.DataBits)));
-        set(kColumnRatioWithService, decimal(sourceBits / static_cast<double>(total)));
-        set(kColumnBitsPerSymbol, decimal(static_cast<double>(f.DataBits) / static_cast<double>(length)));
+        set(kColumnRatio, TwoDecimalsText(sourceBits / static_cast<double>(f.DataBits)));
+        set(kColumnRatioWithService, TwoDecimalsText(sourceBits / static_cast<double>(total)));
+        set(kColumnBitsPerSymbol, TwoDecimalsText(static_cast<double>(f.DataBits) / static_cast<double>(length)));
         bars.push_back({tr(kRowNames[static_cast<std::size_t>(row)]), static_cast<double>(f.DataBits),
                         static_cast<double>(f.ServiceBits), QString::number(total), TCompareChart::Kind::Method});
     }
-    bars.push_back({tr("Предел по энтропии"), limitBits, 0, decimal(limitBits), TCompareChart::Kind::Limit});
+    bars.push_back({tr("Предел по энтропии"), limitBits, 0, TwoDecimalsText(limitBits), TCompareChart::Kind::Limit});
     Chart->setBars(std::move(bars));
     Pages->setCurrentIndex(1);
 }

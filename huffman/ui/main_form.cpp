@@ -26,7 +26,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QLocale>
 #include <QShowEvent>
 #include <QToolButton>
 
@@ -49,7 +48,6 @@ QString Cp1251Text(std::string_view bytes)
 
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
-std::string DecimalSeparator() { return QLocale().decimalPoint().toStdString(); }
 
 // Refills a list with the given Windows-1251 items; the list keeps its designed item height.
 void FillList(QListWidget* list, const std::vector<std::string>& items)
@@ -345,7 +343,7 @@ void TMainForm::ShowPackResult(std::span<const std::uint8_t> Text)
     PackedMemo->clear();
     const PrefixTextPack pack = PackTextByCodes(State.Prefix, Text);
     PackedMemo->setPlainText(QString::fromLatin1(pack.Packed.data(), static_cast<qsizetype>(pack.Packed.size())));
-    const std::array<std::string, 4> labels = PrefixPackLabels(pack, DecimalSeparator());
+    const std::array<std::string, 4> labels = PrefixPackLabels(pack, DecimalSeparator().toStdString());
     ResLabel->setText(Utf8(labels[0]));
     BitsLabel->setText(Utf8(labels[1]));
     RatioLabel->setText(Utf8(labels[2]));
@@ -362,7 +360,7 @@ void TMainForm::ShowLZWResult(std::span<const std::uint8_t> Stream)
 {
     // Everything is computed first: a failure of the encoder leaves every control as it was.
     const LZWTextPack pack = PackTextByLZW(State.LZW, Stream, VarLengthCB->isChecked(), Sym256CB->isChecked());
-    const std::array<std::string, 2> labels = LZWPackLabels(pack, DecimalSeparator());
+    const std::array<std::string, 2> labels = LZWPackLabels(pack, DecimalSeparator().toStdString());
     PackedMemo->setPlainText(QString::fromLatin1(pack.Bits.data(), static_cast<qsizetype>(pack.Bits.size())));
     ShowDictionary(pack.ListingWidth);
     ResLabel->setText(Utf8(labels[0]));

@@ -116,20 +116,4 @@ TEST(AnalysisReport, LimitsAreWholeBitsRoundedUpToBytes)
     }
 }
 
-TEST(FixedTwoDecimals, RoundsLikeTheRatiosOfTheWindows)
-{
-    struct Case {
-        double value;
-        const char* text;
-    };
-    const Case cases[] = {
-        {0, "0,00"},     {3, "3,00"},        {0.918295834, "0,92"}, {1.125, "1,13"}, {0.125, "0,13"},
-        {2.675, "2,67"}, {0.005, "0,01"},    {1.005, "1,00"},       {9.995, "9,99"}, {9.999, "10,00"},
-        {99.996, "100,00"}, {2147483647.0, "2147483647,00"},  {8, "8,00"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(FixedTwoDecimals(c.value, ","), c.text) << c.value;
-    EXPECT_EQ(FixedTwoDecimals(1.5, "٫"), "1٫50");
-}
-
 } // namespace
