@@ -10,6 +10,7 @@
 #include <QLayout>
 #include <QListView>
 #include <QLocale>
+#include <QMimeDatabase>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -86,15 +87,25 @@ void FitColumns(QFileDialog& dialog)
     const int padding = 3 * charWidth;
     const QString longestSize = locale.formattedDataSize(1023 * 1024 + 1000);  // "1023.98 KiB"
     const QString longestDate = locale.toString(QDateTime(QDate(2000, 12, 28), QTime(23, 58, 58)), QLocale::ShortFormat);
+    // The type is the MIME database's comment in the user's language: on a Russian desktop
+    // the programs' own files read "Растровое изображение RLE", longer than Qt allows for.
+    int typeWidth = 24 * charWidth;  // "файл сборки Makefile"
+    const QMimeDatabase mimes;
+    for (const char* name : {"x.rle", "x.huf", "x.shf", "x.lzw", "x.txt", "x.bin", "x"}) {
+        const QString comment = mimes.mimeTypeForFile(QString::fromLatin1(name), QMimeDatabase::MatchExtension).comment();
+        typeWidth = std::max(typeWidth, metrics.horizontalAdvance(comment) + padding);
+    }
     const int wanted[] = {
         32 * charWidth,                                      // name
         metrics.horizontalAdvance(longestSize) + padding,    // size
-        24 * charWidth,                                      // type: "файл сборки Makefile"
+        typeWidth,                                           // type
         metrics.horizontalAdvance(longestDate) + padding,    // date modified
     };
     int others = 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
     for (int column = 1; column < 4; ++column) {
-        header->resizeSection(column, std::max(header->sectionSize(column), wanted[column]));
+        // The caption ("Дата изменения") shows whole too.
+        const int needed = std::max(wanted[column], header->sectionSizeHint(column));
+        header->resizeSection(column, std::max(header->sectionSize(column), needed));
         others += header->sectionSize(column);
     }
 
