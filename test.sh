@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test (offscreen: no display needed), the
+# Installs what is missing, builds, and runs every test (offscreen: no display needed) under the
+# locale users have, ru_RU.UTF-8 (made by the build in build/locales), the
 # installation into a temporary prefix among them; builds the Debian package and checks it
 # with lintian; then the codec cores' tests in a build without Qt (build-core/), then the
 # same tests as first again under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/),

@@ -30,7 +30,8 @@ is_off() {
 packages=(cmake make g++ pkg-config)
 is_off "$(asked ZQ_WITH_QT ON)" ||
   packages+=(qt6-base-dev qt6-svg-dev qt6-translations-l10n qt6-tools-dev qt6-l10n-tools libgl-dev fonts-dejavu-core)
-is_off "$(asked ZQ_BUILD_TESTS ON)" || packages+=(libgtest-dev libgmock-dev)
+# The tests run under real locales, which the build makes from Debian's locale sources.
+is_off "$(asked ZQ_BUILD_TESTS ON)" || packages+=(libgtest-dev libgmock-dev locales)
 # The installation check validates the menu entries and AppStream files and renders the
 # manual pages.
 is_off "$(asked ZQ_WITH_QT ON)" || is_off "$(asked ZQ_BUILD_TESTS ON)" ||

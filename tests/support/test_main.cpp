@@ -1,11 +1,15 @@
-// Main of every test program that needs Qt: a QApplication on the offscreen platform, then
-// GoogleTest. Core tests link GoogleTest's own main instead and need no Qt at all.
+// Main of every test program that needs Qt: a QApplication on the offscreen platform, under the
+// locale of the environment (a Russian one from ctest), then GoogleTest. Core tests link GoogleTest's own main instead and need no Qt at all.
+#include "tests/support/test_locale.h"
+
 #include <QApplication>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
+    if (!UseTheLocaleOfTheEnvironment(argc, argv))
+        return 1;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Settings, caches and the file dialogs' history go to a test folder
