@@ -3,6 +3,7 @@
 #include "common/core/byte_buffer.h"
 #include "common/core/core_error.h"
 #include "common/files/file_messages.h"
+#include "common/files/stop_cleanup.h"
 #include "common/text/local_name.h"
 #include "common/text/ratio.h"
 #include "common/text/stored_name.h"
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <cstdio>  // renameat2 (glibc 2.28 and later)
 #include <optional>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -38,7 +40,7 @@ QString Shown(const QString& path) { return PrintableName(QDir::toNativeSeparato
 }
 
 // Start the disk writes of every this many bytes while later ones are still being made,
-// so that the flush at the end (QSaveFile::commit) has little left to wait for.
+// so that the flush at the end (the commit) has little left to wait for.
 constexpr std::int64_t kWriteBackStep = std::int64_t{8} << 20;
 
 }  // namespace
@@ -144,23 +146,58 @@ std::optional<struct stat> StatOf(const QString& path)
     return st;
 }
 
-// A free name beside path for the bytes until the commit: the target's name (shortened when
-// long, so that the suffix still fits a name's 255 bytes) and a random suffix. Created with
-// 0666 so that the system takes the umask off, as it does for any new file.
-int CreateTemporaryBeside(const QString& path, QString& temporaryPath)
+// A free name beside path made by make(candidate) (which fails with EEXIST when the name is
+// taken): the target's name, shortened when long so that the suffix still fits a name's 255
+// bytes, after prefix and before a random suffix. Returns make's result, -1 when it failed.
+template <typename Make>
+int TryFreeName(const QString& path, const QString& prefix, QString& name, Make make)
 {
     const QFileInfo info(path);
     QString base = info.fileName();
     if (Native(base).size() > 200)
         base = base.left(40);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporaryPath = info.dir().filePath(
-            base + QStringLiteral(".%1").arg(QRandomGenerator::global()->generate() & 0xFFFFFF, 6, 16, QLatin1Char('0')));
-        const int fd = ::open(Native(temporaryPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
+        name = info.dir().filePath(prefix + base +
+                                   QStringLiteral(".%1").arg(QRandomGenerator::global()->generate() & 0xFFFFFF, 6, 16, QLatin1Char('0')));
+        const int result = make(Native(name));
+        if (result >= 0 || errno != EEXIST)
+            return result;
     }
     return -1;
+}
+
+// Created with 0666 so that the system takes the umask off, as it does for any new file.
+int CreateTemporaryBeside(const QString& path, QString& temporaryPath)
+{
+    return TryFreeName(path, QString(), temporaryPath, [](const QByteArray& name) {
+        return ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    });
+}
+
+// A file with no name in path's folder, or -1 with errno set.
+int CreateUnnamedBeside(const QString& path)
+{
+    if (NamedTemporaryFilesForTests()) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    // Naming it later goes through /proc (linkat with AT_EMPTY_PATH needs a privilege).
+    if (::access("/proc/self/fd", X_OK) != 0) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return ::open(Native(QFileInfo(path).absolutePath()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+}
+
+// Whether open's errno says the file system has no unnamed files (rather than, say, no access).
+bool NoUnnamedFiles(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
+
+// Gives the unnamed file fd the name to; fails with EEXIST when something stands there.
+int LinkUnnamed(int fd, const QByteArray& to)
+{
+    char own[64];
+    std::snprintf(own, sizeof own, "/proc/self/fd/%d", fd);
+    return ::linkat(AT_FDCWD, own, AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW);
 }
 
 // Renames from to to only if nothing stands at to, in one step that nobody can come between;
@@ -203,93 +240,152 @@ void RequireFileTarget(const QString& path)
 FileWriter::FileWriter(const QString& path, ExistingTarget existing) : path_(path), existing_(existing)
 {
     RequireFileTarget(path);
-    const int fd = CreateTemporaryBeside(path, temporaryPath_);
-    if (fd < 0) {
-        temporaryPath_.clear();
-        Fail();
+    fd_ = CreateUnnamedBeside(path);
+    if (fd_ < 0 && NoUnnamedFiles(errno)) {
+        fd_ = CreateTemporaryBeside(path, temporaryPath_);
+        if (fd_ >= 0)
+            stopSlot_ = RemoveOnStop(Native(temporaryPath_).constData());
+        else
+            temporaryPath_.clear();
     }
-    if (!file_.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    if (fd_ < 0)
         Fail();
-    }
     // A replaced file keeps its permissions.
     if (existing == ExistingTarget::Replace) {
         if (const std::optional<struct stat> st = StatOf(path); st && S_ISREG(st->st_mode))
-            ::fchmod(fd, st->st_mode & 07777);
+            ::fchmod(fd_, st->st_mode & 07777);
     }
 }
 
-FileWriter::~FileWriter() { RemoveTemporary(); }
+FileWriter::~FileWriter() { Discard(); }
 
-void FileWriter::RemoveTemporary()
+void FileWriter::Discard()
 {
-    file_.close();
+    if (fd_ >= 0)
+        ::close(fd_);  // an unnamed file is gone with its last descriptor
+    fd_ = -1;
     if (!temporaryPath_.isEmpty())
         ::unlink(Native(temporaryPath_).constData());
     temporaryPath_.clear();
+    ForgetOnStop(std::exchange(stopSlot_, -1));
 }
+
+namespace {
+
+// Writes all of bytes at offset; false with errno set when the system refuses.
+bool WriteAllAt(int fd, std::int64_t offset, std::span<const std::uint8_t> bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t got = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        bytes = bytes.subspan(static_cast<std::size_t>(got));
+        offset += got;
+    }
+    return true;
+}
+
+}  // namespace
 
 void FileWriter::Write(std::span<const std::uint8_t> bytes)
 {
+    if (written_ == 0)
+        StopHereForTests("first-byte");
+    const bool first = written_ == 0 && !bytes.empty();
     while (!bytes.empty()) {
         const std::size_t piece = std::min<std::size_t>(bytes.size(), kWriteBackStep);
-        const qint64 got = file_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(piece));
-        if (got <= 0)
+        if (!WriteAllAt(fd_, written_, bytes.first(piece)))
             Fail();
-        bytes = bytes.subspan(static_cast<std::size_t>(got));
-        written_ += got;
+        bytes = bytes.subspan(piece);
+        written_ += static_cast<std::int64_t>(piece);
         if (written_ - flushedTo_ >= kWriteBackStep) {
             // Only a hint to start writing back; errors show at the commit's flush.
-            sync_file_range(file_.handle(), flushedTo_, written_ - flushedTo_, SYNC_FILE_RANGE_WRITE);
+            sync_file_range(fd_, flushedTo_, written_ - flushedTo_, SYNC_FILE_RANGE_WRITE);
             flushedTo_ = written_;
         }
     }
+    if (first)
+        StopHereForTests("midway");
 }
 
 void FileWriter::Overwrite(std::int64_t offset, std::span<const std::uint8_t> bytes)
 {
-    if (!file_.seek(offset))
-        Fail();
-    while (!bytes.empty()) {
-        const qint64 got = file_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-        if (got <= 0)
-            Fail();
-        bytes = bytes.subspan(static_cast<std::size_t>(got));
-    }
-    if (!file_.seek(written_))
+    if (!WriteAllAt(fd_, offset, bytes))
         Fail();
 }
 
 void FileWriter::Commit()
 {
+    StopHereForTests("before-commit");
     // On disk before it takes the name, so that a crash never leaves a name with no content.
-    if (::fsync(file_.handle()) != 0)
+    if (::fsync(fd_) != 0)
         Fail();
-    file_.close();
-    const QByteArray from = Native(temporaryPath_);
-    const QByteArray to = Native(path_);
     if (existing_ == ExistingTarget::Replace) {
         // Checked again: a folder or a device may have come in the meantime.
         try {
             RequireFileTarget(path_);
         } catch (...) {
-            RemoveTemporary();
+            Discard();
             throw;
         }
+    }
+    if (temporaryPath_.isEmpty())
+        NameUnnamedFile();
+    else
+        RenameNamedFile();
+    Discard();
+    StopHereForTests("after-commit");
+}
+
+void FileWriter::NameUnnamedFile()
+{
+    const QByteArray to = Native(path_);
+    if (existing_ == ExistingTarget::Keep) {
+        if (LinkUnnamed(fd_, to) == 0)
+            return;
+        if (errno != EEXIST)
+            Fail();
+        Discard();
+        throw TargetTakenError(path_);
+    }
+    // A link cannot replace a name: the file takes a hidden free name first, then the rename
+    // replaces the target in one step. Only SIGKILL between the two can leave the hidden name.
+    QString hidden;
+    if (TryFreeName(path_, QStringLiteral("."), hidden, [&](const QByteArray& name) { return LinkUnnamed(fd_, name); }) != 0)
+        Fail();
+    const int slot = RemoveOnStop(Native(hidden).constData());
+    const bool renamed = ::rename(Native(hidden).constData(), to.constData()) == 0;
+    const int error = errno;
+    if (!renamed)
+        ::unlink(Native(hidden).constData());
+    ForgetOnStop(slot);
+    if (!renamed) {
+        errno = error;
+        Fail();
+    }
+}
+
+void FileWriter::RenameNamedFile()
+{
+    const QByteArray from = Native(temporaryPath_);
+    const QByteArray to = Native(path_);
+    if (existing_ == ExistingTarget::Replace) {
         if (::rename(from.constData(), to.constData()) != 0)
             Fail();
     } else if (!RenameWithoutReplacing(from.constData(), to.constData())) {
         if (errno != EEXIST)
             Fail();
-        RemoveTemporary();
+        Discard();
         throw TargetTakenError(path_);
     }
-    temporaryPath_.clear();
+    temporaryPath_.clear();  // it is the target now
 }
 
 void FileWriter::Fail()
 {
-    RemoveTemporary();
+    Discard();
     ::Fail(QCoreApplication::translate("WholeFile", "Не могу создать файл %1").arg(Shown(path_)));
 }
 

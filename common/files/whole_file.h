@@ -94,10 +94,14 @@ bool IsTaken(const QString& path);
 // replaced, whatever the user agreed to.
 void RequireFileTarget(const QString& path);
 
-// A file written all or nothing: the bytes go to a temporary file beside the target, which
-// Commit flushes to disk and renames into place. Destroyed without Commit, it leaves nothing
-// behind. A replaced regular file keeps its permissions; a new file gets the usual ones
-// (0666 less the umask).
+// A file written all or nothing, that never shows half-written: the bytes go to a file of
+// the target's folder that has no name yet (O_TMPFILE), which Commit flushes to disk and only
+// then names. Whatever stops the process before, even SIGKILL, leaves nothing behind. Where
+// the file system cannot make such files, a named temporary file beside the target is removed
+// by the handlers of stop_cleanup.h (all but SIGKILL). A replacement the user agreed to is
+// named under a hidden temporary name and renamed over the target in one step. Destroyed
+// without Commit, it leaves nothing behind. A replaced regular file keeps its permissions; a
+// new file gets the usual ones (0666 less the umask).
 class FileWriter {
 public:
     // FAILS with CoreError "Не могу создать файл PATH"; like RequireFileTarget.
@@ -111,17 +115,22 @@ public:
     // REQUIRES offset + bytes.size() <= the bytes written so far. FAILS like the constructor.
     void Overwrite(std::int64_t offset, std::span<const std::uint8_t> bytes);
     // FAILS like the constructor; with Keep, TargetTakenError when something stands at the
-    // target by now (the temporary file is removed, the target untouched).
+    // target by now (the bytes are dropped, the target untouched).
     void Commit();
 
 private:
     [[noreturn]] void Fail();
-    void RemoveTemporary();
+    void Discard();
+    void NameUnnamedFile();
+    void RenameNamedFile();
 
     QString path_;
-    QString temporaryPath_;
     ExistingTarget existing_;
-    QFile file_;
+    int fd_ = -1;
+    // Only where the file system has no unnamed files: the temporary name and its slot in
+    // the handlers' list.
+    QString temporaryPath_;
+    int stopSlot_ = -1;
     std::int64_t written_ = 0;
     std::int64_t flushedTo_ = 0;
 };
