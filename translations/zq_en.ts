@@ -164,6 +164,10 @@
         <source>Восстановленное дерево дает другой вариант кодирования!</source>
         <translation>The restored tree gives a different coding!</translation>
     </message>
+    <message>
+        <source>Файл повреждён: таблица символов в нём длиннее, чем бывает при сжатии.</source>
+        <translation>The file is damaged: its symbol table is longer than compression ever writes.</translation>
+    </message>
 </context>
 <context>
     <name>DisplayCheck</name>

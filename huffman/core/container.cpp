@@ -275,15 +275,30 @@ struct PrefixHead {
 
 // Reads the head of a "SFH1.0" file from its start. The fields are read and checked in the
 // order they are stored, so a damaged file gets the message of its first damaged field.
+// Refuses, as damaged, a bit block at the stream's position that announces more than maxBits:
+// before its bytes are waited for, so that a lying count costs a few bytes read, not hundreds
+// of megabytes. A count not yet read whole is left for the block's reader.
+void RequireBlockWithin(const MemoryStream& stream, std::int32_t maxBits, const char* message)
+{
+    MemoryStream count{{}, 0};
+    if (stream.Remaining() < 4)
+        return;
+    const auto* at = stream.bytes.data() + stream.position;
+    count.bytes.assign(at, at + 4);
+    std::int32_t bits = 0;
+    ReadInt32LE(count, bits);
+    if (bits > maxBits)
+        throw CoreError(CoreErrorKind::Damaged, message);
+}
+
 PrefixHead ReadPrefixHead(HuffmanState& state, MemoryStream& stream)
 {
     PrefixHead head;
     stream.position = 6;
     head.storedName = ReadStoredName(stream);
-    const PackedBits treeBits = ReadPackedBitBlock(stream);
     // 256 leaves of nine bits and 255 joins of one.
-    if (treeBits.bitCount > 10 * 256 - 1)
-        throw CoreError(CoreErrorKind::Damaged, kTreeTooLargeMessage);
+    RequireBlockWithin(stream, 10 * 256 - 1, kTreeTooLargeMessage);
+    const PackedBits treeBits = ReadPackedBitBlock(stream);
     state.Prefix.DistinctCount = 0;
     head.tree = UnpackTree(state.Prefix, BitString(treeBits));
     if (!ReadInt32LE(stream, head.bitCount))
@@ -305,6 +320,8 @@ LZWHead ReadLZWHead(HuffmanState& state, MemoryStream& stream)
     LZWHead head;
     stream.position = 6;
     head.storedName = ReadStoredName(stream);
+    // A count, a width and 255 symbols of eight bits each.
+    RequireBlockWithin(stream, 16 + 8 * 255, kSymbolTableTooLargeMessage);
     const PackedBits symbols = ReadPackedBitBlock(stream);
     head.width = ReadSymbolTable(state.LZW, symbols);
     if (!ReadInt32LE(stream, head.limit))

@@ -39,6 +39,10 @@ inline constexpr const char* kWrongFormatMessage = ZQ_TRANSLATE_NOOP("CoreError"
 // refused before it is built, so that a small file cannot take memory for millions of nodes.
 inline constexpr const char* kTreeTooLargeMessage =
     ZQ_TRANSLATE_NOOP("CoreError", "Файл повреждён: дерево кодов в нём больше дерева из 256 символов, какого не бывает при сжатии.");
+// A symbol table longer than the longest an encoder writes (a count, a width and 255
+// symbols: 2056 bits): refused before its bytes are read.
+inline constexpr const char* kSymbolTableTooLargeMessage =
+    ZQ_TRANSLATE_NOOP("CoreError", "Файл повреждён: таблица символов в нём длиннее, чем бывает при сжатии.");
 // The platform's range error: a stored name of more than 255 bytes before its 0 byte.
 inline constexpr const char* kRangeErrorMessage = "Range check error";
 

@@ -645,6 +645,60 @@ std::string TreeOfLeaves(int count)
     return tree;
 }
 
+// Pieces of a head followed by as many zero bytes as a huge file would hold, made as they are
+// asked for; counts what was handed out.
+class HugeAfterHead final : public PieceSource {
+public:
+    HugeAfterHead(Bytes head, std::int64_t size) : head_(std::move(head)), size_(size), zeros_(64 << 10) {}
+    void Rewind() override { given_ = 0; }
+    std::span<const std::uint8_t> Next() override
+    {
+        if (given_ == 0) {
+            given_ = static_cast<std::int64_t>(head_.size());
+            return head_;
+        }
+        const auto n = static_cast<std::size_t>(std::min<std::int64_t>(size_ - given_, zeros_.size()));
+        given_ += static_cast<std::int64_t>(n);
+        return std::span<const std::uint8_t>(zeros_).first(n);
+    }
+    std::int64_t ExpectedSize() const override { return size_; }
+    std::int64_t Given() const { return given_; }
+
+private:
+    Bytes head_;
+    std::int64_t size_;
+    std::int64_t given_ = 0;
+    Bytes zeros_;
+};
+
+TEST(DamagedPackedFile, AHugeBlockCountIsRefusedAfterAFewBytes)
+{
+    // A head announcing a block of 2^31 - 1 bits, then 400 MB: refused before that block is
+    // waited for, whatever follows.
+    const Bytes nameEnd = Concat({BytesOf("a.txt"), Bytes{0}});
+    struct Case {
+        const char* what;
+        Bytes head;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"code tree", Concat({BytesOf("SFH1.0"), nameEnd, Hex("FF FF FF 7F")}), kTreeTooLargeMessage},
+        {"symbol table", Concat({BytesOf("LZW1.0"), nameEnd, Hex("FF FF FF 7F")}), kSymbolTableTooLargeMessage},
+    };
+    for (const Case& c : cases) {
+        HugeAfterHead source(c.head, std::int64_t{400} << 20);
+        HuffmanState state;
+        std::string message;
+        try {
+            ReadPackedFileTo(state, source, [](std::span<const std::uint8_t>) {});
+        } catch (const CoreError& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message, c.message) << c.what;
+        EXPECT_LT(source.Given(), 1 << 20) << c.what;
+    }
+}
+
 TEST(DamagedPackedFile, TableOfDamages)
 {
     const Bytes sfh = BytesOf("SFH1.0");
@@ -676,8 +730,14 @@ TEST(DamagedPackedFile, TableOfDamages)
         {"name of 256 bytes", Concat({sfh, Bytes(256, 'n'), Bytes{0}, aabTree, aabData}), kRangeErrorMessage, CoreErrorKind::Damaged},
         {"name of 256 bytes, then the end", Concat({sfh, Bytes(256, 'n')}), kRangeErrorMessage, CoreErrorKind::Damaged},
         {"name of 1000 bytes", Concat({lzw, Bytes(1000, 'n'), Bytes{0}}), kRangeErrorMessage, CoreErrorKind::Damaged},
-        {"tree count larger than the file", Concat({sfh, nameEnd, Hex("FF FF FF 7F B0 D8 80"), aabData}),
+        {"tree count larger than the file", Concat({sfh, nameEnd, Hex("D0 07 00 00 B0 D8 80"), aabData}),
          kDataCutShortMessage, CoreErrorKind::CutShort},
+        {"tree count of 2^31 - 1 bits", Concat({sfh, nameEnd, Hex("FF FF FF 7F B0 D8 80"), aabData}),
+         kTreeTooLargeMessage, CoreErrorKind::Damaged},
+        {"LZW symbol table of 2057 bits", Concat({lzw, nameEnd, block(std::string(2057, '0')), limit512, block("0")}),
+         kSymbolTableTooLargeMessage, CoreErrorKind::Damaged},
+        {"LZW symbol table of 2^31 - 1 bits", Concat({lzw, nameEnd, Hex("FF FF FF 7F 00 00"), limit512, block("0")}),
+         kSymbolTableTooLargeMessage, CoreErrorKind::Damaged},
         {"data count larger than the file", Concat({sfh, nameEnd, aabTree, Hex("09 00 00 00 20")}),
          kDataCutShortMessage, CoreErrorKind::CutShort},
         {"data count of 2^31 - 1 bits", Concat({sfh, nameEnd, aabTree, Hex("FF FF FF 7F 20")}),
