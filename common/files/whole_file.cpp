@@ -166,10 +166,34 @@ int TryFreeName(const QString& path, const QString& prefix, QString& name, Make 
     return -1;
 }
 
-// Created with 0666 so that the system takes the umask off, as it does for any new file.
-int CreateTemporaryBeside(const QString& path, QString& temporaryPath)
+// Makes a free name beside path with make(name), which creates what is named, and has the
+// name removed by a stopping signal (stop_cleanup.h) from before it exists until slot is
+// forgotten: a signal that comes in between must not leave it. A name that stands already
+// is never registered, so a signal cannot remove a file of someone else's.
+template <typename Make>
+int MakeRemovedOnStop(const QString& path, const QString& prefix, QString& name, int& slot, Make make)
 {
-    return TryFreeName(path, QString(), temporaryPath, [](const QByteArray& name) {
+    return TryFreeName(path, prefix, name, [&](const QByteArray& candidate) {
+        struct stat st {};
+        if (::lstat(candidate.constData(), &st) == 0) {
+            errno = EEXIST;
+            return -1;
+        }
+        slot = RemoveOnStop(candidate.constData());
+        const int result = make(candidate);
+        if (result < 0) {
+            const int error = errno;
+            ForgetOnStop(std::exchange(slot, -1));
+            errno = error;
+        }
+        return result;
+    });
+}
+
+// Created with 0666 so that the system takes the umask off, as it does for any new file.
+int CreateTemporaryBeside(const QString& path, QString& temporaryPath, int& slot)
+{
+    return MakeRemovedOnStop(path, QString(), temporaryPath, slot, [](const QByteArray& name) {
         return ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     });
 }
@@ -242,10 +266,8 @@ FileWriter::FileWriter(const QString& path, ExistingTarget existing) : path_(pat
     RequireFileTarget(path);
     fd_ = CreateUnnamedBeside(path);
     if (fd_ < 0 && NoUnnamedFiles(errno)) {
-        fd_ = CreateTemporaryBeside(path, temporaryPath_);
-        if (fd_ >= 0)
-            stopSlot_ = RemoveOnStop(Native(temporaryPath_).constData());
-        else
+        fd_ = CreateTemporaryBeside(path, temporaryPath_, stopSlot_);
+        if (fd_ < 0)
             temporaryPath_.clear();
     }
     if (fd_ < 0)
@@ -353,9 +375,10 @@ void FileWriter::NameUnnamedFile()
     // A link cannot replace a name: the file takes a hidden free name first, then the rename
     // replaces the target in one step. Only SIGKILL between the two can leave the hidden name.
     QString hidden;
-    if (TryFreeName(path_, QStringLiteral("."), hidden, [&](const QByteArray& name) { return LinkUnnamed(fd_, name); }) != 0)
+    int slot = -1;
+    if (MakeRemovedOnStop(path_, QStringLiteral("."), hidden, slot,
+                          [&](const QByteArray& name) { return LinkUnnamed(fd_, name); }) != 0)
         Fail();
-    const int slot = RemoveOnStop(Native(hidden).constData());
     const bool renamed = ::rename(Native(hidden).constData(), to.constData()) == 0;
     const int error = errno;
     if (!renamed)

@@ -170,17 +170,21 @@ int Batch::Decompress(const QCommandLineParser& parser, const QString& file)
     // The head is read and checked first; the target is settled then (-o, or the stored name
     // beside the packed file) and refused if taken, before any decoding. With -o the stored
     // name is not used: whatever it holds, the bytes go where they are told.
+    // The packed file is opened once, so that a pipe works too.
     const bool named = parser.isSet(options_.output);
-    const PackedHead head = ReadPackedHead(file);
-    const QString target = named ? parser.value(options_.output) : RestoredPath(head);
-    const QString shownName = named ? target : RestoredName(head);
     const bool force = parser.isSet(options_.force);
-    RequireFileTarget(target);
-    if (!force && IsTaken(target))
-        return Refuse(UnpackedNameTakenText(shownName));
+    QString target;
+    QString shownName;
     DecompressedFile restored;
     try {
-        restored = DecompressFile(state_, file, target, {}, ExistingTargetFor(force));
+        restored = DecompressFile(state_, file, [&](const PackedHead& head) {
+            target = named ? parser.value(options_.output) : RestoredPath(head);
+            shownName = named ? target : RestoredName(head);
+            RequireFileTarget(target);
+            if (!force && IsTaken(target))
+                throw TargetTakenError(target);
+            return DecompressTarget{target, ExistingTargetFor(force)};
+        });
     } catch (const TargetTakenError&) {
         return Refuse(UnpackedNameTakenText(shownName));
     }

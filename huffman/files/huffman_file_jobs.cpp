@@ -117,30 +117,46 @@ QString RestoredPath(const PackedHead& head)
     return QFileInfo(head.packedPath).dir().filePath(RestoredName(head));
 }
 
+DecompressedFile DecompressFile(HuffmanState& state, const QString& packedPath,
+                                const std::function<DecompressTarget(const PackedHead&)>& settle,
+                                const FileProgress& progress, std::int64_t sizeLimit)
+{
+    // The restored bytes go to the file as they are decoded and the packed ones are read as
+    // they are needed, through one open: neither is ever held whole, and a pipe is read once.
+    // The target is created with the first restored bytes and committed once all are written.
+    FilePieces file(packedPath);
+    ReportingPieces packed(file, 1, progress);
+    DecompressTarget target;
+    std::optional<FileWriter> writer;
+    DecompressedFile result;
+    const ReadPackedResult read = ReadPackedFileTo(
+        state, packed,
+        [&](std::span<const std::uint8_t> bytes) {
+            // Counted here as well as in the decoders, so that no method can pass the limit.
+            result.size += static_cast<std::int64_t>(bytes.size());
+            if (result.size > sizeLimit)
+                throw CoreError(kDecodedTooLongMessage);
+            if (!writer)
+                writer.emplace(target.path, target.existing);
+            writer->Write(bytes);
+        },
+        {},
+        [&](const ReadPackedResult& head) {
+            target = settle(PackedHead{packedPath, head.Kind, StoredNameText(head.StoredName)});
+        });
+    result.stoppedInsideCode = read.StoppedInsideCode;
+    if (!writer)
+        writer.emplace(target.path, target.existing);
+    writer->Commit();
+    return result;
+}
+
 DecompressedFile DecompressFile(HuffmanState& state, const QString& packedPath, const QString& targetPath,
                                 const FileProgress& progress, ExistingTarget existing, std::int64_t sizeLimit)
 {
-    // The restored bytes go to the file as they are decoded and the packed ones are read as
-    // they are needed: neither is ever held whole. The target is created with the first
-    // restored bytes and committed once all are written.
-    FilePieces file(packedPath);
-    ReportingPieces packed(file, 1, progress);
-    std::optional<FileWriter> writer;
-    DecompressedFile result;
-    const ReadPackedResult read = ReadPackedFileTo(state, packed, [&](std::span<const std::uint8_t> bytes) {
-        // Counted here as well as in the decoders, so that no method can pass the limit.
-        result.size += static_cast<std::int64_t>(bytes.size());
-        if (result.size > sizeLimit)
-            throw CoreError(kDecodedTooLongMessage);
-        if (!writer)
-            writer.emplace(targetPath, existing);
-        writer->Write(bytes);
-    });
-    result.stoppedInsideCode = read.StoppedInsideCode;
-    if (!writer)
-        writer.emplace(targetPath, existing);
-    writer->Commit();
-    return result;
+    return DecompressFile(
+        state, packedPath, [&](const PackedHead&) { return DecompressTarget{targetPath, existing}; }, progress,
+        sizeLimit);
 }
 
 QStringList AnalyseFileWithProgress(HuffmanState& state, const QString& path, int methodIndex,

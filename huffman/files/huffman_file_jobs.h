@@ -24,6 +24,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 struct CompressedSizes {
     std::int64_t sourceSize = 0;
@@ -62,6 +63,20 @@ struct DecompressedFile {
     // kDecodeErrorMessage ("Ошибка!").
     bool stoppedInsideCode = false;
 };
+
+// Where a decompression writes: a path, and whether a file there may be replaced.
+struct DecompressTarget {
+    QString path;
+    ExistingTarget existing = ExistingTarget::Keep;
+};
+
+// Decompresses the packed file at packedPath, opened once (a pipe is read as it comes), into
+// the target that settle gives for its head, once the head is read and checked and before
+// anything is written; settle may throw to refuse (TargetTakenError for a taken name), and
+// then nothing is written. Otherwise as the overload below.
+DecompressedFile DecompressFile(HuffmanState& state, const QString& packedPath,
+                                const std::function<DecompressTarget(const PackedHead&)>& settle,
+                                const FileProgress& progress = {}, std::int64_t sizeLimit = kMaxWholeFileSize);
 
 // Decompresses the packed file at packedPath into targetPath by the kind its magic names; a
 // file there is replaced only when existing is Replace (see FileWriter). Restored bytes beyond

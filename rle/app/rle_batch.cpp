@@ -50,7 +50,7 @@ ExistingTarget ExistingTargetFor(bool force) { return force ? ExistingTarget::Re
 // texts as the window's commands, with memory that stays small for files of any size.
 int Pack(const QString& source, const QString& output, bool force, QTextStream& out, QTextStream& err)
 {
-    RequireReadableFile(source);
+    FileReader reader(source);  // opened once: a pipe is read as it comes
     const QString target = output.isEmpty() ? PackedRleName(source) : output;
     // A folder or a device is never replaced; a taken name (a symbolic link too, wherever it
     // points) only with --force, and one that appears while packing not even then.
@@ -59,7 +59,7 @@ int Pack(const QString& source, const QString& output, bool force, QTextStream& 
         return Refuse(err, PackedNameTakenText(target));
     RleFileSizes sizes;
     try {
-        sizes = PackFileInPieces(source, target, {}, ExistingTargetFor(force));
+        sizes = PackFileInPieces(reader, source, target, {}, ExistingTargetFor(force));
     } catch (const TargetTakenError&) {
         return Refuse(err, PackedNameTakenText(target));
     }
@@ -69,14 +69,18 @@ int Pack(const QString& source, const QString& output, bool force, QTextStream& 
 
 int Unpack(const QString& source, const QString& output, bool force, QTextStream& out, QTextStream& err)
 {
-    const RlePackedNames names = ReadPackedNames(source);
-    const QString target = output.isEmpty() ? names.outputPath : output;
-    const QString shownName = output.isEmpty() ? names.outputName : output;
-    RequireFileTarget(target);
-    if (!force && IsTaken(target))
-        return Refuse(err, UnpackedNameTakenText(shownName));
+    // The packed file is opened once, so that a pipe works too; the target is settled from its
+    // header before anything is written.
+    QString shownName;
     try {
-        UnpackFileInPieces(source, target, {}, ExistingTargetFor(force));
+        UnpackFileInPieces(source, [&](const RlePackedNames& names) {
+            const QString target = output.isEmpty() ? names.outputPath : output;
+            shownName = output.isEmpty() ? names.outputName : output;
+            RequireFileTarget(target);
+            if (!force && IsTaken(target))
+                throw TargetTakenError(target);
+            return RleUnpackTarget{target, ExistingTargetFor(force)};
+        });
     } catch (const TargetTakenError&) {
         return Refuse(err, UnpackedNameTakenText(shownName));
     }

@@ -59,6 +59,12 @@ RleFileSizes PackFileInPieces(const QString& sourcePath, const QString& targetPa
                               ExistingTarget existing)
 {
     FileReader reader(sourcePath);
+    return PackFileInPieces(reader, sourcePath, targetPath, progress, existing);
+}
+
+RleFileSizes PackFileInPieces(FileReader& reader, const QString& sourcePath, const QString& targetPath,
+                              const FileProgress& progress, ExistingTarget existing)
+{
     const RleBytes name = StoredRleName(QFileInfo(sourcePath).fileName());
     const RleBytes header = RleHeaderBytes(name);
 
@@ -86,30 +92,49 @@ RleFileSizes PackFileInPieces(const QString& sourcePath, const QString& targetPa
     return sizes;
 }
 
+namespace {
+
+// The names of the header at the start of front (see ReadPackedNames); consumed is set to the
+// header's size.
+RlePackedNames NamesOfHeader(std::span<const std::uint8_t> front, const QString& packedPath, std::size_t& consumed)
+{
+    RlePackedNames names;
+    names.storedName = StoredNameText(RleReadHeader(front, consumed));
+    names.outputName = SafeOutputName(names.storedName);
+    names.outputPath = QFileInfo(packedPath).dir().filePath(names.outputName);
+    return names;
+}
+
+}  // namespace
+
 RlePackedNames ReadPackedNames(const QString& packedPath)
 {
     FileReader reader(packedPath);
     std::vector<std::uint8_t> front(263);  // signature, 256 name bytes, one more
     front.resize(reader.Read(front));
     std::size_t headerSize = 0;
-    RlePackedNames names;
-    names.storedName = StoredNameText(RleReadHeader(front, headerSize));
-    names.outputName = SafeOutputName(names.storedName);
-    names.outputPath = QFileInfo(packedPath).dir().filePath(names.outputName);
-    return names;
+    return NamesOfHeader(front, packedPath, headerSize);
 }
 
 std::int64_t UnpackFileInPieces(const QString& packedPath, const QString& targetPath, const FileProgress& progress,
                                 ExistingTarget existing)
 {
-    ReadPackedNames(packedPath);  // the same checks before anything is created
+    return UnpackFileInPieces(
+        packedPath, [&](const RlePackedNames&) { return RleUnpackTarget{targetPath, existing}; }, progress);
+}
+
+std::int64_t UnpackFileInPieces(const QString& packedPath,
+                                const std::function<RleUnpackTarget(const RlePackedNames&)>& settle,
+                                const FileProgress& progress)
+{
     FileReader reader(packedPath);
     PieceBuffer input(reader);
     bool more = input.Refill(0);
     std::size_t consumed = 0;
-    RleReadHeader(input.Bytes(), consumed);
+    // The header's checks, and the target's, come before anything is created.
+    const RleUnpackTarget target = settle(NamesOfHeader(input.Bytes(), packedPath, consumed));
 
-    FileWriter writer(targetPath, existing);
+    FileWriter writer(target.path, target.existing);
     std::vector<std::uint8_t> output(kPiece);
     std::uint8_t data = 0;  // the name's 0 byte
     std::int64_t unpacked = 0;

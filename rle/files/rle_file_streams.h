@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 // FAILS like FileReader (whole_file.h) when path cannot be opened for reading.
 void RequireReadableFile(const QString& path);
@@ -32,6 +33,10 @@ struct RleFileSizes {
 // FAILS like PackFileForSaving and SaveWholeFile, and when the packed file would reach 2 GiB.
 RleFileSizes PackFileInPieces(const QString& sourcePath, const QString& targetPath,
                               const FileProgress& progress = {}, ExistingTarget existing = ExistingTarget::Keep);
+// The same from a source already opened (a pipe is read once, as it comes); sourcePath gives
+// the stored name.
+RleFileSizes PackFileInPieces(FileReader& source, const QString& sourcePath, const QString& targetPath,
+                              const FileProgress& progress = {}, ExistingTarget existing = ExistingTarget::Keep);
 
 struct RlePackedNames {
     QString storedName;  // as the header records it
@@ -50,3 +55,16 @@ RlePackedNames ReadPackedNames(const QString& packedPath);
 // FAILS like ReadPackedNames, SaveWholeFile, and when the result would reach 2 GiB.
 std::int64_t UnpackFileInPieces(const QString& packedPath, const QString& targetPath,
                                 const FileProgress& progress = {}, ExistingTarget existing = ExistingTarget::Keep);
+
+// Where an unpacking writes: a path, and whether a file there may be replaced.
+struct RleUnpackTarget {
+    QString path;
+    ExistingTarget existing = ExistingTarget::Keep;
+};
+
+// The same through one open of packedPath (a pipe is read once, as it comes), into the
+// target that settle gives for the names of the header, once the header is read and checked
+// and before anything is written; settle may throw to refuse, and then nothing is written.
+std::int64_t UnpackFileInPieces(const QString& packedPath,
+                                const std::function<RleUnpackTarget(const RlePackedNames&)>& settle,
+                                const FileProgress& progress = {});

@@ -4,6 +4,8 @@
 // writer by a test hook (ZQ_TEST_STOP_AT), on both ways of writing: files without a name
 // (O_TMPFILE) and, forced by ZQ_TEST_NO_TMPFILE, named temporary files removed by the signal
 // handlers. A few runs are stopped from outside after a while, as a user's Ctrl+C is.
+#include "tests/support/child_process.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -17,11 +19,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -58,67 +55,21 @@ QByteArray SourceData()
     return data;
 }
 
-struct Exit {
-    bool signalled = false;
-    int signal = 0;
-    int status = -1;
-};
-
-// Runs program in folder with extra environment variables. With stopAfterMs >= 0, sends
+// Runs the command in folder with extra environment variables. With stopAfterMs >= 0, sends
 // SIGINT after that long; with fileSizeLimit > 0, the run may write no larger file.
-Exit RunProgram(const Command& command, const QString& folder, const std::vector<std::string>& extraEnvironment,
-         bool force, int stopAfterMs = -1, rlim_t fileSizeLimit = 0)
+ChildExit RunProgram(const Command& command, const QString& folder, const std::vector<std::string>& extraEnvironment,
+                     bool force, int stopAfterMs = -1, rlim_t fileSizeLimit = 0)
 {
     std::vector<std::string> arguments = {command.program};
     arguments.insert(arguments.end(), command.arguments.begin(), command.arguments.end());
     if (force)
         arguments.push_back("--force");
-    std::vector<std::string> environment;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry(*e);
-        if (entry.rfind("ZQ_TEST_", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0)
-            environment.push_back(entry);
-    }
-    environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
-    std::vector<char*> argv, envp;
-    for (std::string& a : arguments)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (std::string& e : environment)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    const QByteArray where = QFile::encodeName(folder);
-
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        // Only async-signal-safe calls until exec: the test program has threads.
-        struct rlimit noCore {0, 0};
-        ::setrlimit(RLIMIT_CORE, &noCore);
-        if (fileSizeLimit > 0) {
-            struct rlimit size {fileSizeLimit, fileSizeLimit};
-            ::setrlimit(RLIMIT_FSIZE, &size);
-        }
-        sigset_t none;
-        sigemptyset(&none);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        if (::chdir(where.constData()) == 0)
-            ::execve(argv[0], argv.data(), envp.data());
-        ::_exit(127);
-    }
-    Exit exit;
-    if (pid < 0)
-        return exit;
-    if (stopAfterMs >= 0) {
-        ::usleep(static_cast<useconds_t>(stopAfterMs) * 1000);
+    const pid_t pid = StartChild(arguments, {extraEnvironment, folder, fileSizeLimit});
+    if (pid > 0 && stopAfterMs >= 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(stopAfterMs));
         ::kill(pid, SIGINT);
     }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    exit.signalled = WIFSIGNALED(status);
-    exit.signal = exit.signalled ? WTERMSIG(status) : 0;
-    exit.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return exit;
+    return WaitChild(pid);
 }
 
 // Every name in the folder, hidden ones too, with its content.
@@ -234,7 +185,7 @@ TEST_P(StoppedRun, AtEveryPlaceBySignalLeavesTheFolderAsItWasOrTheWholeFile)
                     const std::map<QString, QByteArray> before = Contents(Folder());
                     std::vector<std::string> environment = way.environment;
                     environment.push_back(std::string("ZQ_TEST_STOP_AT=") + place + ":" + std::to_string(signal));
-                    const Exit exit = RunProgram(command, Folder(), environment, oldTarget);
+                    const ChildExit exit = RunProgram(command, Folder(), environment, oldTarget);
                     EXPECT_TRUE(exit.signalled && exit.signal == signal) << shown << ": status " << exit.status;
 
                     std::map<QString, QByteArray> expected = before;
@@ -257,7 +208,7 @@ TEST_P(StoppedRun, AFileSizeLimitStopsItAndLeavesNothing)
         const std::map<QString, QByteArray> before = Contents(Folder());
         const std::vector<std::string> environment = named ? std::vector<std::string>{"ZQ_TEST_NO_TMPFILE=1"}
                                                            : std::vector<std::string>{};
-        const Exit exit = RunProgram(command, Folder(), environment, false, -1, 64 << 10);
+        const ChildExit exit = RunProgram(command, Folder(), environment, false, -1, 64 << 10);
         EXPECT_TRUE(exit.signalled && exit.signal == SIGXFSZ) << named << ": status " << exit.status;
         EXPECT_EQ(Names(Contents(Folder())), Names(before)) << named;
     }
@@ -273,7 +224,7 @@ TEST_P(StoppedRun, CtrlCAtAnyMomentLeavesTheFolderAsItWasOrTheWholeFile)
             const std::map<QString, QByteArray> before = Contents(Folder());
             const std::vector<std::string> environment = named ? std::vector<std::string>{"ZQ_TEST_NO_TMPFILE=1"}
                                                                : std::vector<std::string>{};
-            const Exit exit = RunProgram(command, Folder(), environment, false, afterMs);
+            const ChildExit exit = RunProgram(command, Folder(), environment, false, afterMs);
             const std::string shown = std::to_string(afterMs) + " ms" + (named ? ", named" : "");
             std::map<QString, QByteArray> expected = before;
             if (!exit.signalled) {
