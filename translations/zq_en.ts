@@ -523,12 +523,6 @@ bits</translation>
 ratio</translation>
     </message>
     <message>
-        <source>С учетом
-служебной части</source>
-        <translation>Including
-overhead</translation>
-    </message>
-    <message>
         <source>Бит
 на символ</source>
         <translation>Bits
@@ -543,16 +537,8 @@ per symbol</translation>
         <translation>Nothing to compare yet: type a text in the main window and pack it (F4).</translation>
     </message>
     <message>
-        <source>* RLE — так, как упаковывает программа rle, но без заголовка файла .rle (подписи «RLE1.0» и имени файла); служебной части у RLE нет. Служебная часть у методов Хаффмана и Шеннона-Фано — упакованное дерево кодов, у LZW — таблица символов текста (по 8 бит на символ; с 256 символами она не нужна). Коэффициент сжатия — во сколько раз 8 бит на символ больше упакованного.</source>
-        <translation>* RLE as the rle program packs, but without the header of an .rle file (the signature “RLE1.0” and the file name); RLE has no overhead. The overhead of the Huffman and Shannon-Fano methods is the packed code tree; that of LZW is the table of the text&apos;s symbols (8 bits per symbol; with 256 symbols it is not needed). The compression ratio is how many times 8 bits per symbol exceed the packed data.</translation>
-    </message>
-    <message>
         <source>Текст: %1 = %2 без сжатия.</source>
         <translation>Text: %1 = %2 uncompressed.</translation>
-    </message>
-    <message>
-        <source>Теоретический предел (энтропия текста): %1 бит на символ, на весь текст %2 бита (энтропия × длина текста).</source>
-        <translation>Theoretical limit (the entropy of the text): %1 bits per symbol, %2 bits for the whole text (entropy × text length).</translation>
     </message>
     <message>
         <source>Без сжатия</source>
@@ -561,6 +547,20 @@ per symbol</translation>
     <message>
         <source>Предел по энтропии</source>
         <translation>Entropy limit</translation>
+    </message>
+    <message>
+        <source>С учётом
+служебной части</source>
+        <translation>Including
+overhead</translation>
+    </message>
+    <message>
+        <source>* RLE — так, как упаковывает программа rle, но без заголовка файла .rle (подписи «RLE1.0» и имени файла); служебной части у RLE нет. Служебная часть у методов Хаффмана и Шеннона-Фано — упакованное дерево кодов, у LZW — таблица символов текста (по 8 битов на символ; с 256 символами она не нужна). Коэффициент сжатия показывает, во сколько раз текст без сжатия (8 битов на символ) длиннее упакованного.</source>
+        <translation>* RLE as the rle program packs, but without the header of an .rle file (the signature “RLE1.0” and the file name); RLE has no overhead. The overhead of the Huffman and Shannon-Fano methods is the packed code tree; that of LZW is the table of the text&apos;s symbols (8 bits per symbol; with 256 symbols it is not needed). The compression ratio is the size of the uncompressed text (8 bits per symbol) divided by the size of the packed data.</translation>
+    </message>
+    <message>
+        <source>Теоретический предел (энтропия текста): %1 бита на символ, на весь текст %2 бита (энтропия × длина текста).</source>
+        <translation>Theoretical limit (the entropy of the text): %1 bits per symbol, %2 bits for the whole text (entropy × text length).</translation>
     </message>
 </context>
 <context>
@@ -773,10 +773,6 @@ per symbol</translation>
         <translation>To the previous step</translation>
     </message>
     <message>
-        <source>Вперед ›</source>
-        <translation>Next ›</translation>
-    </message>
-    <message>
         <source>К следующему шагу</source>
         <translation>To the next step</translation>
     </message>
@@ -800,13 +796,6 @@ per symbol</translation>
         <source>Введите текст и упакуйте его: здесь появятся шаги кодирования.</source>
         <translation>Type a text and pack it: the steps of the coding will appear here.</translation>
     </message>
-    <message numerus="yes">
-        <source>LZW, %1: кодов %n, %2.</source>
-        <translation>
-            <numerusform>LZW, %1: %n code, %2.</numerusform>
-            <numerusform>LZW, %1: %n codes, %2.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>коды растущей длины</source>
         <translation>growing codes</translation>
@@ -820,25 +809,97 @@ per symbol</translation>
         <translation>an alphabet of all 256 bytes</translation>
     </message>
     <message numerus="yes">
-        <source>алфавит из %n символов текста</source>
+        <source>%1 код</source>
         <translation>
-            <numerusform>an alphabet of the text&apos;s %n symbol</numerusform>
-            <numerusform>an alphabet of the text&apos;s %n symbols</numerusform>
+            <numerusform>%1 code</numerusform>
+            <numerusform>%1 codes</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>Метод Хаффмана: объединений узлов %n.</source>
+        <source>%1 кода</source>
         <translation>
-            <numerusform>Huffman&apos;s method: %n merge of nodes.</numerusform>
-            <numerusform>Huffman&apos;s method: %n merges of nodes.</numerusform>
+            <numerusform>%1 code</numerusform>
+            <numerusform>%1 codes</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>Метод Шеннона — Фано: делений групп %n.</source>
+        <source>%1 кодов</source>
         <translation>
-            <numerusform>Shannon-Fano method: %n split of a group.</numerusform>
-            <numerusform>Shannon-Fano method: %n splits of groups.</numerusform>
+            <numerusform>%1 code</numerusform>
+            <numerusform>%1 codes</numerusform>
         </translation>
+    </message>
+    <message numerus="yes">
+        <source>алфавит из %1 символа текста</source>
+        <translation>
+            <numerusform>an alphabet of the text&apos;s %1 symbol</numerusform>
+            <numerusform>an alphabet of the text&apos;s %1 symbols</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>алфавит из %1 символов текста</source>
+        <translation>
+            <numerusform>an alphabet of the text&apos;s %1 symbol</numerusform>
+            <numerusform>an alphabet of the text&apos;s %1 symbols</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 объединение узлов</source>
+        <translation>
+            <numerusform>%1 merge of nodes</numerusform>
+            <numerusform>%1 merges of nodes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 объединения узлов</source>
+        <translation>
+            <numerusform>%1 merge of nodes</numerusform>
+            <numerusform>%1 merges of nodes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 объединений узлов</source>
+        <translation>
+            <numerusform>%1 merge of nodes</numerusform>
+            <numerusform>%1 merges of nodes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 деление на части</source>
+        <translation>
+            <numerusform>%1 split</numerusform>
+            <numerusform>%1 splits</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 деления на части</source>
+        <translation>
+            <numerusform>%1 split</numerusform>
+            <numerusform>%1 splits</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 делений на части</source>
+        <translation>
+            <numerusform>%1 split</numerusform>
+            <numerusform>%1 splits</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Вперёд ›</source>
+        <translation>Next ›</translation>
+    </message>
+    <message>
+        <source>LZW, %1: %2, %3.</source>
+        <translation>LZW, %1: %2, %3.</translation>
+    </message>
+    <message>
+        <source>Метод Хаффмана: %1.</source>
+        <translation>Huffman&apos;s method: %1.</translation>
+    </message>
+    <message>
+        <source>Метод Шеннона-Фано: %1.</source>
+        <translation>Shannon-Fano method: %1.</translation>
     </message>
 </context>
 <context>
@@ -935,39 +996,13 @@ per symbol</translation>
         <source>словарь полон</source>
         <translation>dictionary full</translation>
     </message>
-    <message numerus="yes">
-        <source>дальше коды по %n бит</source>
-        <translation>
-            <numerusform>codes of %n bit from here on</numerusform>
-            <numerusform>codes of %n bits from here on</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Начало: листьев %n, веса %1.</source>
-        <translation>
-            <numerusform>Start: %n leaf, weight %1.</numerusform>
-            <numerusform>Start: %n leaves, weights %1.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Начало: одна группа из всех символов, %1.</source>
-        <translation>Start: one group of all the symbols, %1.</translation>
-    </message>
     <message>
         <source> Символ один: его код — 0, шагов нет.</source>
         <translation> There is only one symbol: its code is 0, there are no steps.</translation>
     </message>
     <message>
-        <source> Шагов: %1.</source>
-        <translation> Steps: %1.</translation>
-    </message>
-    <message>
         <source>Шаг %1 из %2: </source>
         <translation>Step %1 of %2: </translation>
-    </message>
-    <message>
-        <source>объединяются два последних узла, с весами %1 и %2 → новый узел %3 встает на место %4.</source>
-        <translation>the last two nodes, of weights %1 and %2, are merged → the new node %3 takes place %4.</translation>
     </message>
     <message>
         <source>группа %1 делится на %2 и %3: разность сумм %4 — наименьшая.</source>
@@ -976,25 +1011,6 @@ per symbol</translation>
     <message>
         <source>Код %1 из %2: </source>
         <translation>Code %1 of %2: </translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 (%n бит)</source>
-        <translation>
-            <numerusform>%1 (%n bit)</numerusform>
-            <numerusform>%1 (%n bits)</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>словарь полон (%1 записей) — пишется код сброса %2; записи %3–%4 удаляются, и в словарь, снова начатый с алфавита, добавляется запись %5 %6.</source>
-        <translation>the dictionary is full (%1 entries): the reset code %2 is written; entries %3–%4 are removed, and entry %5 %6 is added to the dictionary, which starts again from the alphabet.</translation>
-    </message>
-    <message>
-        <source>строка %1 с позиции %2 доходит до конца текста — пишется ее код %3.</source>
-        <translation>the string %1 from position %2 runs to the end of the text: its code %3 is written.</translation>
-    </message>
-    <message>
-        <source>самая длинная известная строка с позиции %1 — %2, за ней %3; пишется ее код %4</source>
-        <translation>the longest known string from position %1 is %2, followed by %3; its code %4 is written</translation>
     </message>
     <message>
         <source>, в словарь добавляется запись %1 %2.</source>
@@ -1005,11 +1021,127 @@ per symbol</translation>
         <translation>; the dictionary is full, so the reset code comes next.</translation>
     </message>
     <message numerus="yes">
-        <source> Записей стало больше, чем умещается в %1 бит: дальше коды по %n бит.</source>
+        <source>%1 лист</source>
         <translation>
-            <numerusform> There are now more entries than %1-bit codes can number: from here on the codes are %n bit wide.</numerusform>
-            <numerusform> There are now more entries than %1-bit codes can number: from here on the codes are %n bits wide.</numerusform>
+            <numerusform>%1 leaf</numerusform>
+            <numerusform>%1 leaves</numerusform>
         </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 листа</source>
+        <translation>
+            <numerusform>%1 leaf</numerusform>
+            <numerusform>%1 leaves</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 листьев</source>
+        <translation>
+            <numerusform>%1 leaf</numerusform>
+            <numerusform>%1 leaves</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 шаг</source>
+        <translation>
+            <numerusform>%1 step</numerusform>
+            <numerusform>%1 steps</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 шага</source>
+        <translation>
+            <numerusform>%1 step</numerusform>
+            <numerusform>%1 steps</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 шагов</source>
+        <translation>
+            <numerusform>%1 step</numerusform>
+            <numerusform>%1 steps</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 запись</source>
+        <translation>
+            <numerusform>%1 entry</numerusform>
+            <numerusform>%1 entries</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 записи</source>
+        <translation>
+            <numerusform>%1 entry</numerusform>
+            <numerusform>%1 entries</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 записей</source>
+        <translation>
+            <numerusform>%1 entry</numerusform>
+            <numerusform>%1 entries</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>дальше коды по %1</source>
+        <translation>codes of %1 from here on</translation>
+    </message>
+    <message>
+        <source>Начало: %1, веса %2. Листья стоят по убыванию веса, листья с равным весом — по возрастанию кода символа.</source>
+        <translation>Start: %1, weights %2. The leaves stand in order of decreasing weight, leaves of equal weight in order of increasing symbol code.</translation>
+    </message>
+    <message>
+        <source>Начало: одна группа из всех символов, %1. Символы стоят по убыванию числа повторений, символы с равным числом — по возрастанию кода.</source>
+        <translation>Start: one group of all the symbols, %1. The symbols stand in order of decreasing count, symbols with equal counts in order of increasing code.</translation>
+    </message>
+    <message>
+        <source> На каждом шаге объединяются два последних узла списка; из узлов с равным весом берутся последние, а новый узел встаёт после всех узлов, которые тяжелее его или весят столько же.</source>
+        <translation> Each step merges the last two nodes of the list; of nodes with equal weights the last ones are taken, and the new node goes after every node that is heavier or weighs the same.</translation>
+    </message>
+    <message>
+        <source> Каждая группа делится на две части подряд с наименьшей разностью сумм; если две границы дают одну разность, берётся первая.</source>
+        <translation> Each group is split into two consecutive parts whose sums differ least; if two split points give the same difference, the first one is taken.</translation>
+    </message>
+    <message>
+        <source> Всего %1.</source>
+        <translation> %1 in all.</translation>
+    </message>
+    <message>
+        <source>объединяются два последних узла списка: %1 с весом %2 получает бит 0, %3 с весом %4 — бит 1.</source>
+        <translation>the last two nodes of the list are merged: %1 of weight %2 gets the bit 0, %3 of weight %4 the bit 1.</translation>
+    </message>
+    <message>
+        <source> Узел %1 тоже весит %2, но стоит в списке раньше: из узлов с равным весом берутся последние.</source>
+        <translation> Node %1 also weighs %2 but stands earlier in the list: of nodes with equal weights the last ones are taken.</translation>
+    </message>
+    <message>
+        <source> Получается корень дерева с весом %1.</source>
+        <translation> This makes the root of the tree, of weight %1.</translation>
+    </message>
+    <message>
+        <source> Новый узел %1 с весом %2 встаёт на место %3 — после всех узлов, которые тяжелее его или весят столько же.</source>
+        <translation> The new node %1 of weight %2 takes place %3, after every node that is heavier or weighs the same.</translation>
+    </message>
+    <message>
+        <source> Граница после %1 даёт ту же разность %2; из двух границ берётся первая.</source>
+        <translation> The split after %1 gives the same difference, %2; of the two split points the first is taken.</translation>
+    </message>
+    <message>
+        <source>словарь полон (%1) — пишется код сброса %2; записи %3–%4 удаляются, и в словарь, снова начатый с алфавита, добавляется запись %5 %6.</source>
+        <translation>the dictionary is full (%1): the reset code %2 is written; entries %3–%4 are removed, and entry %5 %6 is added to the dictionary, which starts again from the alphabet.</translation>
+    </message>
+    <message>
+        <source>строка %1 с позиции %2 доходит до конца текста — пишется её код %3.</source>
+        <translation>the string %1 from position %2 runs to the end of the text: its code %3 is written.</translation>
+    </message>
+    <message>
+        <source>самая длинная известная строка с позиции %1 — %2, за ней %3; пишется её код %4</source>
+        <translation>the longest known string from position %1 is %2, followed by %3; its code %4 is written</translation>
+    </message>
+    <message>
+        <source> Записей стало больше, чем умещается в %1: дальше коды по %2.</source>
+        <translation> There are now more entries than codes of %1 can number: from here on the codes are %2 long.</translation>
     </message>
 </context>
 <context>
@@ -1047,14 +1179,6 @@ per symbol</translation>
         <translation>The tree is large: to read the labels, zoom in (Ctrl+mouse wheel over the place you want, or Ctrl+plus) and scroll the picture.</translation>
     </message>
     <message>
-        <source>У метода LZW нет дерева кодов: его коды — номера строк словаря, и все коды одной длины (или длина растет вместе со словарем).
-
-Как LZW читает текст и пополняет словарь, показывает окно «Шаг за шагом» (F7 в главном окне).</source>
-        <translation>LZW has no code tree: its codes are the numbers of dictionary entries, and all codes have one width (or the width grows with the dictionary).
-
-How LZW reads the text and adds to its dictionary is shown in the “Step by Step” window (F7 in the main window).</translation>
-    </message>
-    <message>
         <source>Дерево кодов пока не построено: наберите текст в главном окне и упакуйте его (F4) методом Хаффмана или Шеннона-Фано.</source>
         <translation>No code tree has been built yet: type a text in the main window and pack it (F4) by the Huffman or Shannon-Fano method.</translation>
     </message>
@@ -1067,16 +1191,8 @@ How LZW reads the text and adds to its dictionary is shown in the “Step by Ste
         <translation>Shannon-Fano</translation>
     </message>
     <message>
-        <source>Дерево кодов по методу %1, листьев: %2. В узле — вес (сколько раз встречаются символы под ним); в листе — символ, число повторений и код.</source>
-        <translation>Code tree of the %1 method, leaves: %2. A node shows its weight (how many times the symbols below it occur); a leaf shows its symbol, its count and its code.</translation>
-    </message>
-    <message>
         <source>Дерево пока пусто.</source>
         <translation>The tree is empty so far.</translation>
-    </message>
-    <message>
-        <source>Дерево в процессе построения, деревьев: %1. Коды станут известны, когда дерево будет достроено.</source>
-        <translation>The tree is being built, trees: %1. The codes will be known once the tree is complete.</translation>
     </message>
     <message>
         <source>Сохранить рисунок дерева</source>
@@ -1094,17 +1210,70 @@ How LZW reads the text and adds to its dictionary is shown in the “Step by Ste
         <source>дерево.png</source>
         <translation>tree.png</translation>
     </message>
+    <message numerus="yes">
+        <source>%1 лист</source>
+        <translation>
+            <numerusform>%1 leaf</numerusform>
+            <numerusform>%1 leaves</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 листа</source>
+        <translation>
+            <numerusform>%1 leaf</numerusform>
+            <numerusform>%1 leaves</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 листьев</source>
+        <translation>
+            <numerusform>%1 leaf</numerusform>
+            <numerusform>%1 leaves</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 дерево</source>
+        <translation>
+            <numerusform>%1 tree</numerusform>
+            <numerusform>%1 trees</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 дерева</source>
+        <translation>
+            <numerusform>%1 tree</numerusform>
+            <numerusform>%1 trees</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 деревьев</source>
+        <translation>
+            <numerusform>%1 tree</numerusform>
+            <numerusform>%1 trees</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>У метода LZW нет дерева кодов: его коды — номера строк словаря, и все коды одной длины (или длина растёт вместе со словарём).
+
+Как LZW читает текст и пополняет словарь, показывает окно «Шаг за шагом» (F7 в главном окне).</source>
+        <translation>LZW has no code tree: its codes are the numbers of dictionary entries, and all codes have one width (or the width grows with the dictionary).
+
+How LZW reads the text and adds to its dictionary is shown in the “Step by Step” window (F7 in the main window).</translation>
+    </message>
+    <message>
+        <source>Дерево кодов по методу %1, %2. В узле — вес (сколько раз встречаются символы под ним); в листе — символ, число повторений и код.</source>
+        <translation>Code tree of the %1 method, %2. A node shows its weight (how many times the symbols below it occur); a leaf shows its symbol, its count and its code.</translation>
+    </message>
+    <message>
+        <source>Дерево в процессе построения: пока %1. Коды станут известны, когда дерево будет достроено.</source>
+        <translation>The tree is being built: %1 so far. The codes will be known once the tree is complete.</translation>
+    </message>
 </context>
 <context>
     <name>TTreeView</name>
     <message>
         <source>пробел</source>
         <translation>space</translation>
-    </message>
-    <message>
-        <source>№%1</source>
-        <comment>a byte without a picture, by its number</comment>
-        <translation>#%1</translation>
     </message>
 </context>
 <context>

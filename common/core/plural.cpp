@@ -26,20 +26,25 @@ std::string UnitText(PluralUnit unit, int form, int n)
 
 }  // namespace
 
-std::string PluralCount(std::int64_t number, PluralUnit unit)
+int RussianPluralForm(std::int64_t number)
 {
     const std::uint64_t magnitude = number < 0 ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
     const int lastTwo = static_cast<int>(magnitude % 100);
     const int last = lastTwo % 10;
-    int form = 2;
-    if (lastTwo < 10 || lastTwo > 19) {
-        if (last == 1)
-            form = 0;
-        else if (last >= 2 && last <= 4)
-            form = 1;
-    }
-    // The translation's form is chosen by a number with the same last six digits and the same
-    // "is it more than that" as the real one, which can be past the range of int.
-    const int chooser = static_cast<int>(magnitude % 1000000) + (magnitude >= 1000000 ? 1000000 : 0);
-    return ZqArg(UnitText(unit, form, chooser), std::to_string(number));
+    if (lastTwo >= 10 && lastTwo <= 19)
+        return 2;
+    if (last == 1)
+        return 0;
+    return last >= 2 && last <= 4 ? 1 : 2;
+}
+
+int PluralChooser(std::int64_t number)
+{
+    const std::uint64_t magnitude = number < 0 ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
+    return static_cast<int>(magnitude % 1000000) + (magnitude >= 1000000 ? 1000000 : 0);
+}
+
+std::string PluralCount(std::int64_t number, PluralUnit unit)
+{
+    return ZqArg(UnitText(unit, RussianPluralForm(number), PluralChooser(number)), std::to_string(number));
 }

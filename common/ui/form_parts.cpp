@@ -24,11 +24,25 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QPo
     return label;
 }
 
-bool IsWindowKeyRelease(const QWidget* window, const QObject* watched, const QEvent* event)
+namespace {
+
+bool IsWindowKey(QEvent::Type type, const QWidget* window, const QObject* watched, const QEvent* event)
 {
-    if (event->type() != QEvent::KeyRelease || !watched->isWidgetType())
+    if (event->type() != type || !watched->isWidgetType())
         return false;
     const QWidget* const target = window->focusWidget() != nullptr ? window->focusWidget() : window;
     return watched == target && static_cast<const QWidget*>(watched)->window() == window && window->isActiveWindow()
            && QApplication::activeModalWidget() == nullptr;
+}
+
+} // namespace
+
+bool IsWindowKeyRelease(const QWidget* window, const QObject* watched, const QEvent* event)
+{
+    return IsWindowKey(QEvent::KeyRelease, window, watched, event);
+}
+
+bool IsWindowKeyPress(const QWidget* window, const QObject* watched, const QEvent* event)
+{
+    return IsWindowKey(QEvent::KeyPress, window, watched, event);
 }

@@ -23,3 +23,6 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QPo
 // release travels from the focused control up to the window while nobody accepts it, and the
 // filter sees every step; only the first counts. Releases in other windows are theirs.
 bool IsWindowKeyRelease(const QWidget* window, const QObject* watched, const QEvent* event);
+
+// The same for a key press: the keys a window acts on as they go down (Esc, as dialogs do).
+bool IsWindowKeyPress(const QWidget* window, const QObject* watched, const QEvent* event);

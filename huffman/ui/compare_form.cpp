@@ -46,7 +46,7 @@ const std::array<const char*, TCompareForm::kColumnCount> kColumnNames = {
     QT_TRANSLATE_NOOP("TCompareForm", "Служебная\nчасть, бит"),
     QT_TRANSLATE_NOOP("TCompareForm", "Всего,\nбит"),
     QT_TRANSLATE_NOOP("TCompareForm", "Коэффициент\nсжатия"),
-    QT_TRANSLATE_NOOP("TCompareForm", "С учетом\nслужебной части"),
+    QT_TRANSLATE_NOOP("TCompareForm", "С учётом\nслужебной части"),
     QT_TRANSLATE_NOOP("TCompareForm", "Бит\nна символ"),
 };
 
@@ -130,8 +130,9 @@ TCompareForm::TCompareForm(QWidget* parent) : QWidget(parent, Qt::Window)
     FootnoteLabel->setText(tr(
         "* RLE — так, как упаковывает программа rle, но без заголовка файла .rle (подписи «RLE1.0» "
         "и имени файла); служебной части у RLE нет. Служебная часть у методов Хаффмана и Шеннона-Фано — "
-        "упакованное дерево кодов, у LZW — таблица символов текста (по 8 бит на символ; с 256 символами "
-        "она не нужна). Коэффициент сжатия — во сколько раз 8 бит на символ больше упакованного."));
+        "упакованное дерево кодов, у LZW — таблица символов текста (по 8 битов на символ; с 256 символами "
+        "она не нужна). Коэффициент сжатия показывает, во сколько раз текст без сжатия (8 битов на символ) "
+        "длиннее упакованного."));
     pageLayout->addWidget(FootnoteLabel);
     Chart = new TCompareChart(page);
     pageLayout->addWidget(Chart, 1);
@@ -237,7 +238,8 @@ void TCompareForm::Compute()
                               .arg(QString::fromStdString(PluralCount(length, PluralUnit::Byte)),
                                    QString::fromStdString(PluralCount(8 * length, PluralUnit::Bit))));
     const double limitBits = entropy * static_cast<double>(length);
-    EntropyLabel->setText(tr("Теоретический предел (энтропия текста): %1 бит на символ, на весь текст "
+    // A number with decimals takes the noun's genitive singular: "2,04 бита".
+    EntropyLabel->setText(tr("Теоретический предел (энтропия текста): %1 бита на символ, на весь текст "
                              "%2 бита (энтропия × длина текста).")
                               .arg(TwoDecimalsText(entropy), TwoDecimalsText(limitBits)));
 

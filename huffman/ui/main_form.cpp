@@ -240,9 +240,26 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     // Without the steps beside it the tree view returns to the finished tree.
     if (watched == StepForm && event->type() == QEvent::Hide && TreeForm != nullptr && lastMethod_ != kMethodLZW)
         TreeForm->ShowFinishedTree();
-    if (IsWindowKeyRelease(this, watched, event))
+    // The function keys act alike in the main window and in the views beside it.
+    if (IsWindowKeyRelease(this, watched, event) || ViewOfKey(watched, event, IsWindowKeyRelease) != nullptr)
         FormKeyUp(static_cast<QKeyEvent*>(event));
+    // Esc closes a view as it closes a dialog, on its press; a file job goes on (Esc in the main
+    // window stops it).
+    if (QWidget* view = ViewOfKey(watched, event, IsWindowKeyPress);
+        view != nullptr && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        view->close();
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+QWidget* TMainForm::ViewOfKey(const QObject* watched, const QEvent* event,
+                              bool (*isWindowKey)(const QWidget*, const QObject*, const QEvent*)) const
+{
+    for (QWidget* view : std::initializer_list<QWidget*>{TreeForm, StepForm, CompareForm})
+        if (view != nullptr && isWindowKey(view, watched, event))
+            return view;
+    return nullptr;
 }
 
 void TMainForm::FormKeyUp(QKeyEvent* Key)

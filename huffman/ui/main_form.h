@@ -135,7 +135,8 @@ public:
     // Handlers.
     void FormCreate();
     void FormShow();
-    // F1..F8 on their release, whatever control has the focus; the key still reaches it.
+    // F1..F8 on their release, whatever control of this window or of a view has the focus; the
+    // key still reaches it.
     void FormKeyUp(QKeyEvent* Key);
     void FormResize();
     void MethodCBChange();
@@ -205,6 +206,10 @@ private:
     int LeftColumnHeight() const;
     int FromMemoHeight() const;
     int PackedMemoHeight() const;
+    // The view (TreeForm, StepForm, CompareForm) whose key event this is, as isWindowKey
+    // (form_parts.h) tells it; null for any other event.
+    QWidget* ViewOfKey(const QObject* watched, const QEvent* event,
+                       bool (*isWindowKey)(const QWidget*, const QObject*, const QEvent*)) const;
     // Keeps the view buttons at Panel7's right end, never over Label1.
     void PlaceViewButtons();
 

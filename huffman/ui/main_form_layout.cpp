@@ -9,6 +9,7 @@
 #include "common/ui/svg_icon.h"
 #include "common/ui/zq_hide_memo.h"
 #include "common/ui/zq_url_label.h"
+#include "huffman/ui/shown_byte.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -95,21 +96,19 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& captio
     return box;
 }
 
-// Shows the control bytes of dictionary entries (a line break, a tab) as their pictures
-// (␍, ␊, ␉) instead of breaking the item's line; the item's text keeps the bytes themselves.
+// Shows the control bytes of dictionary entries (a line break, a tab) by their
+// numbers, "‹13›‹10›", as the steps and the tree write them, instead of breaking the item's line;
+// the item's text keeps the bytes themselves.
 class ControlPicturesDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QString displayText(const QVariant& value, const QLocale& locale) const override
     {
-        QString text = QStyledItemDelegate::displayText(value, locale);
-        for (QChar& c : text) {
-            if (c.unicode() < 0x20)
-                c = QChar(0x2400 + c.unicode());
-            else if (c.unicode() == 0x7F)
-                c = QChar(0x2421);
-        }
-        return text;
+        // The bytes themselves: the base class would have turned a line feed into a line
+        // separator already.
+        if (value.userType() == QMetaType::QString)
+            return ShownControlBytes(value.toString());
+        return QStyledItemDelegate::displayText(value, locale);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "huffman/ui/step_form.h"
 
+#include "common/text/counted_text.h"
 #include "huffman/core/build_steps.h"
 #include "huffman/core/lzw_trace.h"
 #include "huffman/core/prefix_codes.h"
@@ -37,6 +38,24 @@ QPushButton* NavigationButton(QWidget* parent, const char* name, const QString& 
     return button;
 }
 
+// The counts of the title, in the forms that agree with them.
+const CountForms kCodes = {QT_TRANSLATE_N_NOOP("TStepForm", "%1 код"), QT_TRANSLATE_N_NOOP("TStepForm", "%1 кода"),
+                           QT_TRANSLATE_N_NOOP("TStepForm", "%1 кодов")};
+const CountForms kAlphabet = {QT_TRANSLATE_N_NOOP("TStepForm", "алфавит из %1 символа текста"),
+                              QT_TRANSLATE_N_NOOP("TStepForm", "алфавит из %1 символов текста"),
+                              QT_TRANSLATE_N_NOOP("TStepForm", "алфавит из %1 символов текста")};
+const CountForms kMerges = {QT_TRANSLATE_N_NOOP("TStepForm", "%1 объединение узлов"),
+                            QT_TRANSLATE_N_NOOP("TStepForm", "%1 объединения узлов"),
+                            QT_TRANSLATE_N_NOOP("TStepForm", "%1 объединений узлов")};
+const CountForms kSplits = {QT_TRANSLATE_N_NOOP("TStepForm", "%1 деление на части"),
+                            QT_TRANSLATE_N_NOOP("TStepForm", "%1 деления на части"),
+                            QT_TRANSLATE_N_NOOP("TStepForm", "%1 делений на части")};
+
+QString Counted(const CountForms& forms, std::int64_t n)
+{
+    return CountedText("TStepForm", forms, n);
+}
+
 } // namespace
 
 TStepForm::TStepForm(QWidget* parent) : QWidget(parent, Qt::Window)
@@ -70,7 +89,7 @@ TStepForm::TStepForm(QWidget* parent) : QWidget(parent, Qt::Window)
 
     FirstBtn = NavigationButton(this, "FirstBtn", tr("« Первый"), tr("К первому шагу"));
     PrevBtn = NavigationButton(this, "PrevBtn", tr("‹ Назад"), tr("К предыдущему шагу"));
-    NextBtn = NavigationButton(this, "NextBtn", tr("Вперед ›"), tr("К следующему шагу"));
+    NextBtn = NavigationButton(this, "NextBtn", tr("Вперёд ›"), tr("К следующему шагу"));
     LastBtn = NavigationButton(this, "LastBtn", tr("Последний »"), tr("К последнему шагу"));
     StepSlider = new QSlider(Qt::Horizontal, this);
     StepSlider->setObjectName(QStringLiteral("StepSlider"));
@@ -138,9 +157,16 @@ void TStepForm::Follow(std::span<const std::uint8_t> text, std::uint8_t method, 
     varLength_ = varLength;
     sym256_ = sym256;
 
-    // Widths in characters of the table's fixed-pitch font, the last column taking the rest.
-    const auto widths = [this](std::initializer_list<int> chars) {
-        const int unit = StepsView->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    // Widths in characters of the table's fixed-pitch font, the last column taking the rest; a
+    // column of numbers as wide as its largest number, which a megabyte of text makes 7 digits
+    // long.
+    const int unit = StepsView->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    // A cell draws its text within these margins, and its grid line takes a pixel.
+    const int cellMargins = 2 * (StepsView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, StepsView) + 1) + 1;
+    const auto numbers = [&](std::int64_t largest) {
+        return StepsView->fontMetrics().horizontalAdvance(QString::number(largest)) + cellMargins + unit;
+    };
+    const auto widths = [&](std::initializer_list<int> pixels) {
         // Styles draw the captions bold, within margins of their own.
         QHeaderView* const captions = StepsView->horizontalHeader();
         QFont bold = captions->font();
@@ -148,20 +174,21 @@ void TStepForm::Follow(std::span<const std::uint8_t> text, std::uint8_t method, 
         const QFontMetrics captionMetrics(bold);
         const int margins = 2 * captions->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, captions);
         int column = 0;
-        for (const int n : chars) {
+        for (const int width : pixels) {
             // An empty text leaves the model without the columns of its method.
             if (column >= model_->columnCount())
                 break;
             const int header = captionMetrics.horizontalAdvance(model_->headerData(column, Qt::Horizontal).toString());
-            StepsView->setColumnWidth(column++, std::max(n * unit, header + margins + unit));
+            StepsView->setColumnWidth(column++, std::max(width, header + margins + unit));
         }
     };
     if (method == kMethodLZW)
-        widths({7, 8, 14, 5, 17, 4, 18});
+        widths({numbers(StepCount()), numbers(static_cast<std::int64_t>(text.size())), 14 * unit, 5 * unit, 17 * unit,
+                4 * unit, 18 * unit});
     else if (method == kMethodHuffman)
-        widths({9, 26, 38});
+        widths({9 * unit, 26 * unit, 38 * unit});
     else
-        widths({9, 22, 16, 16});
+        widths({9 * unit, 22 * unit, 16 * unit, 16 * unit});
 
     const int count = StepCount();
     current_ = count == 0 ? -1 : sameMethod && current_ >= 0 && current_ < count ? current_ : 0;
@@ -198,16 +225,15 @@ void TStepForm::ShowCurrent()
         TitleLabel->setText(tr("Шагов нет: текст пуст."));
         ExplainLabel->setText(tr("Введите текст и упакуйте его: здесь появятся шаги кодирования."));
     } else if (lzw) {
-        // The counts as %n, so that a translation can agree its nouns with them.
-        TitleLabel->setText(tr("LZW, %1: кодов %n, %2.", nullptr, count)
+        TitleLabel->setText(tr("LZW, %1: %2, %3.")
                                 .arg(varLength_ ? tr("коды растущей длины") : tr("коды одной длины"),
+                                     Counted(kCodes, count),
                                      sym256_ ? tr("алфавит из всех 256 байтов")
-                                             : tr("алфавит из %n символов текста", nullptr,
-                                                  static_cast<int>(model_->Trace().AlphabetSize))));
+                                             : Counted(kAlphabet, model_->Trace().AlphabetSize)));
     } else if (method_ == kMethodHuffman) {
-        TitleLabel->setText(tr("Метод Хаффмана: объединений узлов %n.", nullptr, count - 1));
+        TitleLabel->setText(tr("Метод Хаффмана: %1.").arg(Counted(kMerges, count - 1)));
     } else {
-        TitleLabel->setText(tr("Метод Шеннона — Фано: делений групп %n.", nullptr, count - 1));
+        TitleLabel->setText(tr("Метод Шеннона-Фано: %1.").arg(Counted(kSplits, count - 1)));
     }
     if (current_ >= 0) {
         const QModelIndex index = model_->index(current_, 0);

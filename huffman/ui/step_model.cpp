@@ -1,6 +1,7 @@
 #include "huffman/ui/step_model.h"
 
-#include "common/text/cp1251.h"
+#include "common/core/plural.h"
+#include "common/text/counted_text.h"
 #include "huffman/core/bits.h"
 #include "huffman/core/prefix_state.h"
 
@@ -13,6 +14,39 @@ namespace {
 QString Number(std::int64_t n)
 {
     return QString::number(n);
+}
+
+QString Bits(std::int64_t n)
+{
+    return QString::fromStdString(PluralCount(n, PluralUnit::Bit));
+}
+
+// The counts the sentences speak of, in the forms that agree with them.
+const CountForms kLeaves = {QT_TRANSLATE_N_NOOP("TStepModel", "%1 лист"), QT_TRANSLATE_N_NOOP("TStepModel", "%1 листа"),
+                            QT_TRANSLATE_N_NOOP("TStepModel", "%1 листьев")};
+const CountForms kSteps = {QT_TRANSLATE_N_NOOP("TStepModel", "%1 шаг"), QT_TRANSLATE_N_NOOP("TStepModel", "%1 шага"),
+                           QT_TRANSLATE_N_NOOP("TStepModel", "%1 шагов")};
+const CountForms kEntries = {QT_TRANSLATE_N_NOOP("TStepModel", "%1 запись"),
+                             QT_TRANSLATE_N_NOOP("TStepModel", "%1 записи"),
+                             QT_TRANSLATE_N_NOOP("TStepModel", "%1 записей")};
+
+QString Counted(const CountForms& forms, std::int64_t n)
+{
+    return CountedText("TStepModel", forms, n);
+}
+
+// The bytes under a node, for a sentence: a long group is cut after a score of characters,
+// never inside a byte's number.
+QString Named(const QString& bytes)
+{
+    constexpr qsizetype kLongest = 24;
+    if (bytes.size() <= kLongest)
+        return bytes;
+    qsizetype cut = kLongest - 4;
+    const qsizetype open = bytes.lastIndexOf(QChar(0x2039), cut);
+    if (open >= 0 && bytes.indexOf(QChar(0x203A), open) >= cut)
+        cut = open;
+    return bytes.left(cut) + QChar(0x2026);
 }
 
 QString Binary(const LZWTraceRow& row)
@@ -57,26 +91,6 @@ enum TraceColumn {
 };
 
 } // namespace
-
-QString ShownByte(std::uint8_t b)
-{
-    if (b == ' ')
-        return QStringLiteral("\u2423");
-    const QChar c = Cp1251ToChar(b);
-    // Control bytes by number: the fixed-pitch fonts at hand have no control pictures.
-    if (b < 32 || !c.isPrint())
-        return QStringLiteral("\u2039") + QString::number(b) + QStringLiteral("\u203A");
-    return QString(c);
-}
-
-QString ShownBytes(std::string_view bytes)
-{
-    QString text;
-    text.reserve(static_cast<qsizetype>(bytes.size()));
-    for (const char c : bytes)
-        text += ShownByte(static_cast<std::uint8_t>(c));
-    return text;
-}
 
 TStepModel::TStepModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -258,7 +272,7 @@ QString TStepModel::TraceCell(int row, int column) const
     if (r.Widens()) {
         if (!note.isEmpty())
             note += QStringLiteral("; ");
-        note += tr("дальше коды по %n бит", nullptr, r.Width + 1);
+        note += tr("дальше коды по %1").arg(Bits(r.Width + 1));
     }
     return note;
 }
@@ -273,48 +287,82 @@ QString TStepModel::Explanation(int row) const
 QString TStepModel::BuildExplanation(int row) const
 {
     const int steps = steps_.StepCount();
+    const bool huffman = steps_.Method == kMethodHuffman;
     if (row == 0) {
-        const auto leaves = static_cast<qsizetype>(steps_.Symbols.size());
-        QString start = steps_.Method == kMethodHuffman
-                            ? tr("Начало: листьев %n, веса %1.", nullptr, static_cast<int>(leaves))
-                                  .arg(Weights(steps_.Counts, false))
-                            : tr("Начало: одна группа из всех символов, %1.").arg(BuildCell(0, kSplitGroup));
+        QString start = huffman ? tr("Начало: %1, веса %2. Листья стоят по убыванию веса, листья с равным весом — "
+                                     "по возрастанию кода символа.")
+                                      .arg(Counted(kLeaves, static_cast<std::int64_t>(steps_.Symbols.size())),
+                                           Weights(steps_.Counts, false))
+                                : tr("Начало: одна группа из всех символов, %1. Символы стоят по убыванию числа "
+                                     "повторений, символы с равным числом — по возрастанию кода.")
+                                      .arg(BuildCell(0, kSplitGroup));
         if (steps == 0)
             return start + tr(" Символ один: его код — 0, шагов нет.");
-        return start + tr(" Шагов: %1.").arg(steps);
+        start += huffman ? tr(" На каждом шаге объединяются два последних узла списка; из узлов с равным весом "
+                              "берутся последние, а новый узел встаёт после всех узлов, которые тяжелее его или весят "
+                              "столько же.")
+                         : tr(" Каждая группа делится на две части подряд с наименьшей разностью сумм; если две "
+                              "границы дают одну разность, берётся первая.");
+        return start + tr(" Всего %1.").arg(Counted(kSteps, steps));
     }
     const QString head = tr("Шаг %1 из %2: ").arg(row).arg(steps);
-    if (steps_.Method == kMethodHuffman) {
+    if (huffman) {
         const HuffmanMerge& merge = steps_.Merges[static_cast<std::size_t>(row - 1)];
+        const QStringList& before = groups_[static_cast<std::size_t>(row - 1)];
         const std::size_t n = merge.Weights.size();
-        return head + tr("объединяются два последних узла, с весами %1 и %2 → новый узел %3 встает на место %4.")
-                          .arg(Number(merge.Weights[n - 2]), Number(merge.Weights[n - 1]), Number(merge.NewWeight),
-                               Number(merge.MovedTo + 1));
+        QString text = head + tr("объединяются два последних узла списка: %1 с весом %2 получает бит 0, "
+                                 "%3 с весом %4 — бит 1.")
+                                  .arg(Named(before[static_cast<qsizetype>(n - 2)]), Number(merge.Weights[n - 2]),
+                                       Named(before[static_cast<qsizetype>(n - 1)]), Number(merge.Weights[n - 1]));
+        // The tie that decides which nodes are taken: an equal one earlier in the list waits.
+        if (n >= 3 && merge.Weights[n - 3] == merge.Weights[n - 2])
+            text += tr(" Узел %1 тоже весит %2, но стоит в списке раньше: из узлов с равным весом берутся "
+                       "последние.")
+                        .arg(Named(before[static_cast<qsizetype>(n - 3)]), Number(merge.Weights[n - 3]));
+        if (n == 2)
+            return text + tr(" Получается корень дерева с весом %1.").arg(Number(merge.NewWeight));
+        const QStringList& after = groups_[static_cast<std::size_t>(row)];
+        text += tr(" Новый узел %1 с весом %2 встаёт на место %3 — после всех узлов, которые тяжелее его или "
+                       "весят столько же.")
+                    .arg(Named(after[merge.MovedTo]), Number(merge.NewWeight), Number(merge.MovedTo + 1));
+        return text;
     }
     const ShannonFanoSplit& split = steps_.Splits[static_cast<std::size_t>(row - 1)];
-    return head + tr("группа %1 делится на %2 и %3: разность сумм %4 — наименьшая.")
-                      .arg(BuildCell(row, kSplitGroup), BuildCell(row, kSplitLeft), BuildCell(row, kSplitRight),
-                           Number(split.Difference()));
+    QString text = head + tr("группа %1 делится на %2 и %3: разность сумм %4 — наименьшая.")
+                              .arg(BuildCell(row, kSplitGroup), BuildCell(row, kSplitLeft), BuildCell(row, kSplitRight),
+                                   Number(split.Difference()));
+    // The tie: the next boundary gives the same difference (only the next one can, as the
+    // difference of the sums grows by every symbol moved across).
+    if (split.K + 1 < split.Hi) {
+        const std::int64_t moved = steps_.Counts[static_cast<std::size_t>(split.K + 1 - steps_.First)];
+        const std::int64_t left = split.LeftSum + moved;
+        const std::int64_t right = split.RightSum - moved;
+        if ((left > right ? left - right : right - left) == split.Difference())
+            text += tr(" Граница после %1 даёт ту же разность %2; из двух границ берётся первая.")
+                        .arg(ShownByte(steps_.Symbols[static_cast<std::size_t>(split.K + 1 - steps_.First)]),
+                             Number(split.Difference()));
+    }
+    return text;
 }
 
 QString TStepModel::TraceExplanation(int row) const
 {
     const LZWTraceRow& r = trace_.Rows[static_cast<std::size_t>(row)];
     QString text = tr("Код %1 из %2: ").arg(row + 1).arg(trace_.Rows.size());
-    const QString code = tr("%1 (%n бит)", nullptr, r.Width).arg(Binary(r));
+    const QString code = QStringLiteral("%1 (%2)").arg(Binary(r), Bits(r.Width));
     if (r.IsReset()) {
-        text += tr("словарь полон (%1 записей) — пишется код сброса %2; записи %3–%4 удаляются, и в словарь, "
+        text += tr("словарь полон (%1) — пишется код сброса %2; записи %3–%4 удаляются, и в словарь, "
                    "снова начатый с алфавита, добавляется запись %5 %6.")
-                    .arg(Number(trace_.FullSize), code, Number(trace_.AlphabetSize), Number(trace_.FullSize - 1),
+                    .arg(Counted(kEntries, trace_.FullSize), code, Number(trace_.AlphabetSize), Number(trace_.FullSize - 1),
                          Number(r.Entry), Quoted(LZWTrace::EntryOf(text_, r)));
     } else {
         const int next = LZWTrace::NextByteOf(text_, r);
         const QString found = Quoted(LZWTrace::StringOf(text_, r));
         if (next < 0) {
-            text += tr("строка %1 с позиции %2 доходит до конца текста — пишется ее код %3.")
+            text += tr("строка %1 с позиции %2 доходит до конца текста — пишется её код %3.")
                         .arg(found, Number(std::int64_t{r.Position} + 1), code);
         } else {
-            text += tr("самая длинная известная строка с позиции %1 — %2, за ней %3; пишется ее код %4")
+            text += tr("самая длинная известная строка с позиции %1 — %2, за ней %3; пишется её код %4")
                         .arg(Number(std::int64_t{r.Position} + 1), found,
                              Quoted(std::string_view(reinterpret_cast<const char*>(text_.data()) + r.Position + r.Length, 1)),
                              code);
@@ -326,7 +374,6 @@ QString TStepModel::TraceExplanation(int row) const
         }
     }
     if (r.Widens())
-        text += tr(" Записей стало больше, чем умещается в %1 бит: дальше коды по %n бит.", nullptr, r.Width + 1)
-                    .arg(r.Width);
+        text += tr(" Записей стало больше, чем умещается в %1: дальше коды по %2.").arg(Bits(r.Width), Bits(r.Width + 1));
     return text;
 }

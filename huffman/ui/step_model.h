@@ -9,6 +9,7 @@
 
 #include "huffman/core/build_steps.h"
 #include "huffman/core/lzw_trace.h"
+#include "huffman/ui/shown_byte.h"
 
 #include <QAbstractTableModel>
 #include <QString>
@@ -16,11 +17,6 @@
 #include <cstdint>
 #include <string_view>
 #include <vector>
-
-// A byte of the text as a pupil reads it: its Windows-1251 character; a space as "␣", a
-// control byte or any other unprintable one by its number in angle quotes (CR LF: "‹13›‹10›").
-QString ShownByte(std::uint8_t b);
-QString ShownBytes(std::string_view bytes);
 
 class TStepModel : public QAbstractTableModel {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "common/core/core_error.h"
 #include "common/files/whole_file.h"
+#include "common/text/counted_text.h"
 #include "common/ui/svg_icon.h"
 #include "common/ui/user_dialogs.h"
 #include "huffman/core/prefix_state.h"
@@ -25,6 +26,10 @@ namespace {
 // A PNG wider or higher than this is drawn smaller: a picture of 256 leaves at full size
 // would need hundreds of megabytes.
 constexpr double kLargestPng = 12000;
+// A worksheet prints a picture some 2000 pixels across a page: a small tree is drawn that wide,
+// enlarged at most this many times, and never smaller than the view shows it.
+constexpr double kPrintWidth = 2000;
+constexpr double kMostEnlarged = 4;
 
 QToolButton* MakeButton(QWidget* parent, const char* name, const QString& text, const QString& hint)
 {
@@ -35,6 +40,11 @@ QToolButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
+
+const CountForms kLeaves = {QT_TRANSLATE_N_NOOP("TTreeForm", "%1 лист"), QT_TRANSLATE_N_NOOP("TTreeForm", "%1 листа"),
+                            QT_TRANSLATE_N_NOOP("TTreeForm", "%1 листьев")};
+const CountForms kTrees = {QT_TRANSLATE_N_NOOP("TTreeForm", "%1 дерево"), QT_TRANSLATE_N_NOOP("TTreeForm", "%1 дерева"),
+                           QT_TRANSLATE_N_NOOP("TTreeForm", "%1 деревьев")};
 
 bool IsBit(QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('1'); }
 
@@ -147,7 +157,7 @@ void TTreeForm::ShowFinishedTree()
     showingFinished_ = true;
     if (method_ == kMethodLZW) {
         ShowMessage(tr("У метода LZW нет дерева кодов: его коды — номера строк словаря, и все коды одной "
-                       "длины (или длина растет вместе со словарем).\n\nКак LZW читает текст и пополняет словарь, "
+                       "длины (или длина растёт вместе со словарём).\n\nКак LZW читает текст и пополняет словарь, "
                        "показывает окно «Шаг за шагом» (F7 в главном окне)."));
         return;
     }
@@ -160,12 +170,12 @@ void TTreeForm::ShowFinishedTree()
     for (const ShownNode& node : finished_.Nodes)
         leaves += node.IsLeaf() ? 1 : 0;
     const QString method = method_ == kMethodHuffman ? tr("Хаффмана") : tr("Шеннона-Фано");
-    CaptionLabel->setText(tr("Дерево кодов по методу %1, листьев: %2. В узле — вес (сколько раз "
+    CaptionLabel->setText(tr("Дерево кодов по методу %1, %2. В узле — вес (сколько раз "
                              "встречаются символы под ним); в листе — символ, число повторений и код.")
-                              .arg(method, QString::number(leaves)));
+                              .arg(method, CountedText("TTreeForm", kLeaves, leaves)));
     Pages->setCurrentWidget(TreeView);
     TreeView->setForest(finished_, ::ShownCodes(finished_, finished_.Roots.front()));
-    SaveBtn->setEnabled(true);
+    EnablePictureButtons(true);
 }
 
 void TTreeForm::ShowForest(const ShownForest& forest)
@@ -175,12 +185,12 @@ void TTreeForm::ShowForest(const ShownForest& forest)
         ShowMessage(tr("Дерево пока пусто."));
         return;
     }
-    CaptionLabel->setText(tr("Дерево в процессе построения, деревьев: %1. Коды станут известны, "
+    CaptionLabel->setText(tr("Дерево в процессе построения: пока %1. Коды станут известны, "
                              "когда дерево будет достроено.")
-                              .arg(forest.Roots.size()));
+                              .arg(CountedText("TTreeForm", kTrees, static_cast<std::int64_t>(forest.Roots.size()))));
     Pages->setCurrentWidget(TreeView);
     TreeView->setForest(forest, {});
-    SaveBtn->setEnabled(true);
+    EnablePictureButtons(true);
 }
 
 void TTreeForm::ShowMessage(const QString& text)
@@ -190,7 +200,13 @@ void TTreeForm::ShowMessage(const QString& text)
     CaptionLabel->clear();
     Pages->setCurrentWidget(MessageLabel);
     HintLabel->hide();
-    SaveBtn->setEnabled(false);
+    EnablePictureButtons(false);
+}
+
+void TTreeForm::EnablePictureButtons(bool enabled)
+{
+    for (QToolButton* button : {FitBtn, ZoomInBtn, ZoomOutBtn, SaveBtn})
+        button->setEnabled(enabled);
 }
 
 void TTreeForm::HighlightSymbol(int byte)
@@ -276,19 +292,27 @@ void TTreeForm::SavePicture(const QString& path) const
         QPainter painter(&svg);
         TreeView->paintPicture(painter);
     } else {
-        const double scale = std::min(1.0, kLargestPng / std::max(size.width(), size.height()));
+        const double scale = PngScale(size, TreeView->zoom());
         QImage image(static_cast<int>(std::ceil(size.width() * scale)), static_cast<int>(std::ceil(size.height() * scale)),
                      QImage::Format_RGB32);
         image.fill(Qt::white);
         {
             QPainter painter(&image);
-            painter.scale(scale, scale);
-            TreeView->paintPicture(painter);
+            TreeView->paintPicture(painter, scale);
         }
         image.save(&buffer, "PNG");
     }
     buffer.close();
     SaveWholeFile(path, Bytes(encoded), ExistingTarget::Replace);
+}
+
+double TTreeForm::PngScale(QSizeF picture, double zoom)
+{
+    const double largest = std::max(picture.width(), picture.height());
+    if (largest <= 0)
+        return 1;
+    const double print = picture.width() > 0 ? std::min(kPrintWidth / picture.width(), kMostEnlarged) : 1;
+    return std::min({std::max({1.0, zoom, print}), kLargestPng / largest});
 }
 
 void TTreeForm::SaveBtnClick()

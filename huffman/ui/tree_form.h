@@ -11,6 +11,7 @@
 
 #include "huffman/core/shown_tree.h"
 
+#include <QSizeF>
 #include <QString>
 #include <QStringView>
 #include <QWidget>
@@ -59,9 +60,13 @@ public:
     std::vector<std::int32_t> HighlightedNodes() const;
     QString Message() const;
 
-    // Saves the picture: SVG when path ends with ".svg" (any case), else PNG. Throws
-    // CoreError when the file cannot be written; replaces a file there.
+    // Saves the picture: SVG when path ends with ".svg" (any case), else PNG at PngScale.
+    // Throws CoreError when the file cannot be written; replaces a file there.
     void SavePicture(const QString& path) const;
+    // The scale of a saved PNG of a picture of the given size at zoom 1, while the view shows
+    // it at zoom: wide enough to print (2000 pixels, enlarged at most 4 times), never smaller
+    // than the view shows it nor than zoom 1, and at most 12000 pixels either way.
+    static double PngScale(QSizeF picture, double zoom);
 
     // Controls, named by objectName as here.
     QLabel* CaptionLabel = nullptr;
@@ -90,6 +95,8 @@ signals:
 
 private:
     void ShowMessage(const QString& text);
+    // The zoom and save buttons work only while a tree shows.
+    void EnablePictureButtons(bool enabled);
     void LeafClicked(std::int32_t node);
 
     UserDialogs& dialogs_;

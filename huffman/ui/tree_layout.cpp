@@ -6,7 +6,9 @@ namespace {
 
 constexpr double kMargin = 16;
 constexpr double kLeafGap = 8;      // between the slots of neighbouring leaves
-constexpr double kTreeGap = 40;     // between the trees of a forest
+// Between the trees of a forest: twice the leaves' gap tells them apart, and the forest of a
+// build's start (a row of lone leaves) still fits a window at a readable size.
+constexpr double kTreeGap = 16;
 constexpr double kLayerStep = 62;   // from one layer's top to the next one's
 
 } // namespace

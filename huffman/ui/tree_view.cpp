@@ -1,6 +1,6 @@
 #include "tree_view.h"
 
-#include "common/text/cp1251.h"
+#include "huffman/ui/shown_byte.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -18,7 +18,7 @@ namespace {
 constexpr double kMinZoom = 0.02;
 constexpr double kMaxZoom = 8;
 // Fitting never enlarges a small tree past this: a few leaves stay a sensible size.
-constexpr double kMaxFitZoom = 1.5;
+constexpr double kMaxFitZoom = 2;
 constexpr double kZoomStep = 1.25;
 // Below this height of a line on screen, text is left out: it would be a grey smear.
 constexpr double kLeastTextHeight = 5;
@@ -58,10 +58,7 @@ QString TTreeView::SymbolText(std::uint8_t byte)
 {
     if (byte == ' ')
         return tr("пробел");
-    // Control bytes, DEL, the unassigned 0x98 and the no-break space print as nothing.
-    if (byte < 32 || byte == 0x7F || byte == 0x98 || byte == 0xA0)
-        return tr("№%1", "a byte without a picture, by its number").arg(byte);
-    return QString(Cp1251ToChar(byte));
+    return ShownByte(byte);
 }
 
 std::vector<QString> TTreeView::nodeLines(std::int32_t index) const
@@ -72,10 +69,15 @@ std::vector<QString> TTreeView::nodeLines(std::int32_t index) const
         return {weight};
     QString symbols;
     const std::size_t shown = node.Symbols.size() > kShownGroupSymbols + 1 ? kShownGroupSymbols : node.Symbols.size();
-    for (std::size_t i = 0; i < shown; ++i) {
-        if (i > 0)
-            symbols += QLatin1Char(' ');
-        symbols += SymbolText(static_cast<std::uint8_t>(node.Symbols[i]));
+    if (node.Symbols.size() == 1) {
+        symbols = SymbolText(static_cast<std::uint8_t>(node.Symbols[0]));
+    } else {
+        // A group's symbols stand between blanks: a space among them is "␣".
+        for (std::size_t i = 0; i < shown; ++i) {
+            if (i > 0)
+                symbols += QLatin1Char(' ');
+            symbols += ShownByte(static_cast<std::uint8_t>(node.Symbols[i]));
+        }
     }
     if (shown < node.Symbols.size())
         symbols += QStringLiteral(" … (%1)").arg(node.Symbols.size());
@@ -229,12 +231,15 @@ std::int32_t TTreeView::nodeAt(QPointF viewportPoint) const
     return -1;
 }
 
-void TTreeView::paintPicture(QPainter& painter) const
+void TTreeView::paintPicture(QPainter& painter, double scale) const
 {
+    painter.save();
+    painter.scale(scale, scale);
     painter.setFont(font());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(QRectF(QPointF(0, 0), layout_.Size), Qt::white);
-    paintNodes(painter, QRectF(QPointF(0, 0), layout_.Size), true);
+    paintNodes(painter, QRectF(QPointF(0, 0), layout_.Size), true, scale);
+    painter.restore();
 }
 
 void TTreeView::paintEvent(QPaintEvent*)
@@ -250,7 +255,7 @@ void TTreeView::paintEvent(QPaintEvent*)
     paintNodes(painter, visible, labelsShown());
 }
 
-void TTreeView::paintNodes(QPainter& painter, const QRectF& visible, bool withText) const
+void TTreeView::paintNodes(QPainter& painter, const QRectF& visible, bool withText, double lineScale) const
 {
     const QFontMetricsF metrics(font());
     const double lineHeight = metrics.height();
@@ -266,7 +271,7 @@ void TTreeView::paintNodes(QPainter& painter, const QRectF& visible, bool withTe
         if (!visible.intersects(QRectF(a, b).normalized().adjusted(-12, -2, 12, 2)))
             continue;
         const bool lit = isHighlighted_[i] && isHighlighted_[static_cast<std::size_t>(parent)];
-        painter.setPen(Pen(lit ? kHighlightEdge : QColor(Qt::darkGray), lit ? 3 : 1));
+        painter.setPen(Pen(lit ? kHighlightEdge : QColor(Qt::darkGray), (lit ? 3 : 1) * lineScale));
         painter.drawLine(a, b);
         if (!withText)
             continue;
@@ -281,7 +286,7 @@ void TTreeView::paintNodes(QPainter& painter, const QRectF& visible, bool withTe
         if (box.isEmpty() || !visible.intersects(box))
             continue;
         const bool leaf = forest_.Nodes[i].IsLeaf();
-        painter.setPen(Pen(isHighlighted_[i] ? kHighlightEdge : QColor(Qt::black), isHighlighted_[i] ? 2 : 1));
+        painter.setPen(Pen(isHighlighted_[i] ? kHighlightEdge : QColor(Qt::black), (isHighlighted_[i] ? 2 : 1) * lineScale));
         painter.setBrush(isHighlighted_[i] ? kHighlightFill : leaf ? kLeafFill : kInnerFill);
         const double radius = leaf ? 3 : box.height() / 2;
         painter.drawRoundedRect(box, radius, radius);

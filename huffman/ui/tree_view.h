@@ -54,11 +54,12 @@ public:
 
     // The size of the whole picture at zoom 1.
     QSizeF pictureSize() const { return layout_.Size; }
-    // Paints the whole picture at zoom 1 from (0, 0), for saving it.
-    void paintPicture(QPainter& painter) const;
+    // Paints the whole picture from (0, 0), for saving it, at scale times its size at zoom 1;
+    // lines grow with it, so that a large print keeps them visible.
+    void paintPicture(QPainter& painter, double scale = 1) const;
 
-    // The text shown for a symbol byte: the character, "пробел", or "№" and the byte's number
-    // for a control byte and the bytes that print as nothing.
+    // The text shown for the symbol of a leaf of its own: the character, "пробел", or the
+    // byte's number as the steps write it ("‹13›") for a byte without a picture.
     static QString SymbolText(std::uint8_t byte);
 
 signals:
@@ -86,7 +87,8 @@ private:
     QPointF toScene(QPointF viewportPoint) const;
     // Where the picture's origin is in the viewport (centred while smaller than it).
     QPointF origin() const;
-    void paintNodes(QPainter& painter, const QRectF& visible, bool withText) const;
+    // lineScale: how many times wider than on screen the lines are drawn.
+    void paintNodes(QPainter& painter, const QRectF& visible, bool withText, double lineScale = 1) const;
 
     ShownForest forest_;
     std::vector<std::string> codes_;

@@ -97,8 +97,8 @@ TEST(HuffmanInEnglish, CaptionsFitForEveryMethodAndTextsFollowTheLanguage)
           "Коэффициент сжатия 3,83, с учетом дерева кодов: 1,22", "Предельный коэффициент сжатия: 3,92"},
          QStringLiteral("Сжатие данных по методам Хаффмана, Шеннона-Фано и LZW"),
          {"Дерево кодов", "Шаг за шагом", "Сравнение методов"},
-         QStringLiteral("Метод Хаффмана: объединений узлов 4."),
-         QStringLiteral("LZW, коды растущей длины: кодов 9, алфавит из 5 символов текста.")},
+         QStringLiteral("Метод Хаффмана: 4 объединения узлов."),
+         QStringLiteral("LZW, коды растущей длины: 9 кодов, алфавит из 5 символов текста.")},
     };
     for (const Expected& c : cases) {
         const ScopedInterfaceLanguage language(c.language);

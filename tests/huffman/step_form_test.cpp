@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 
@@ -147,7 +148,7 @@ TEST_F(StepFormTest, LZWTraceInEveryOptionState)
     for (char& c : twoLetters)
         c = static_cast<char>('a' + rng() % 2);
     const Case cases[] = {
-        {"ABRACADABRA", true, false, {"4", "4", "A", "C", "000 = 0", "3", "8: AC", "дальше коды по 4 бит"}},
+        {"ABRACADABRA", true, false, {"4", "4", "A", "C", "000 = 0", "3", "8: AC", "дальше коды по 4 бита"}},
         {"ABRACADABRA", false, false, {"4", "4", "A", "C", "0000 = 0", "4", "8: AC", ""}},
         {"ABRACADABRA", true, true, {"4", "4", "A", "C", "001000001 = 65", "9", "259: AC", ""}},
         // Long enough to reset the dictionary, in both widths.
@@ -229,6 +230,26 @@ TEST_F(StepFormTest, ButtonsSliderAndTableMoveTheCurrentStep)
     form_->Follow(text, kMethodHuffman, true, false);
     EXPECT_EQ(currentRow(), 0);
     EXPECT_EQ(slider_->value(), 0);
+}
+
+// A megabyte of text gives a million LZW codes and positions: their numbers show whole.
+TEST_F(StepFormTest, TheNumberColumnsFitSevenDigits)
+{
+    std::mt19937 rng(11);
+    Bytes text(1100000);
+    for (std::uint8_t& b : text)
+        b = static_cast<std::uint8_t>(rng());
+    form_->Follow(text, kMethodLZW, true, false);
+    const int rows = model().rowCount();
+    ASSERT_GE(rows, 1000000);
+    // A cell draws its text within the style's focus margins, less its grid line.
+    const int margins = 2 * (view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1) + 1;
+    const QFontMetrics metrics(view_->font());
+    for (const int column : {0, 1}) {
+        const QString largest = model().index(rows - 1, column).data().toString();
+        EXPECT_GE(largest.size(), 7);
+        EXPECT_GE(view_->columnWidth(column) - margins, metrics.horizontalAdvance(largest)) << column;
+    }
 }
 
 TEST_F(StepFormTest, AnEmptyTextHasNoSteps)

@@ -1,7 +1,7 @@
 // The teaching views of huffman's window driven offscreen: the code tree against the coder's
 // own tables, its ties to the code list and the bit string, its pictures, and the comparison
 // of the methods against the labels of the main window.
-#include "huffman/ui/main_form.h"
+#include "tests/huffman/views_fixture.h"
 
 #include "common/text/cp1251.h"
 #include "common/ui/cp1251_memo.h"
@@ -99,68 +99,6 @@ std::int32_t LeafOf(const ShownForest& tree, int byte)
             return static_cast<std::int32_t>(i);
     return -1;
 }
-
-class HuffmanViewsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        savedLocale_ = QLocale();
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        form_ = std::make_unique<TMainForm>(&dialogs_);
-        form_->show();
-        QApplication::setActiveWindow(form_.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-    }
-
-    void TearDown() override
-    {
-        EXPECT_TRUE(dialogs_.unexpected().isEmpty());
-        form_.reset();
-        QLocale::setDefault(savedLocale_);
-    }
-
-    // Chooses the method and options, loads text and packs it.
-    void pack(const QString& text, int method, bool varLength = false, bool sym256 = false)
-    {
-        form_->FromMemo->loadText(text);
-        form_->VarLengthCB->setChecked(varLength);
-        form_->Sym256CB->setChecked(sym256);
-        form_->MethodCB->setCurrentIndex(method);
-        form_->PackBtnClick();
-    }
-
-    // A function key released in the main window, as the user presses it there.
-    void key(Qt::Key k)
-    {
-        QApplication::setActiveWindow(form_.get());
-        form_->FromMemo->setFocus(Qt::OtherFocusReason);
-        QTest::keyClick(form_->FromMemo, k);
-    }
-
-    TTreeForm* openTree()
-    {
-        key(Qt::Key_F6);
-        EXPECT_NE(form_->TreeForm, nullptr);
-        return form_->TreeForm;
-    }
-
-    TCompareForm* openCompare()
-    {
-        key(Qt::Key_F8);
-        EXPECT_NE(form_->CompareForm, nullptr);
-        return form_->CompareForm;
-    }
-
-    QStringList labels() const
-    {
-        return {form_->ResLabel->text(), form_->BitsLabel->text(), form_->RatioLabel->text(),
-                form_->MaxRatioLabel->text()};
-    }
-
-    QLocale savedLocale_;
-    ScriptedDialogs dialogs_;
-    std::unique_ptr<TMainForm> form_;
-};
 
 TEST_F(HuffmanViewsTest, TheViewButtonsSitInFreeSpaceWithTheirHints)
 {
@@ -386,6 +324,23 @@ TEST_F(HuffmanViewsTest, TheTreeZoomsAndFitsAgain)
     EXPECT_FALSE(form_->TreeForm->HintLabel->isVisible());
 }
 
+// The first state of a build (F7 beside the tree on a fresh pack): a row of a dozen lone leaves
+// fits the window at the type's own size or larger, not shrunk to a smear.
+TEST_F(HuffmanViewsTest, TheLeavesOfABuildsStartAreFittedReadable)
+{
+    pack(QStringLiteral("hello world xyzq"), kMethodHuffman);
+    TTreeForm* tree = openTree();
+    ASSERT_NE(tree, nullptr);
+    key(Qt::Key_F7);
+    ASSERT_NE(form_->StepForm, nullptr);
+    form_->StepForm->SetCurrentStep(0);
+    ASSERT_EQ(tree->ShownTree().Roots.size(), 12u);
+    TTreeView* view = tree->TreeView;
+    EXPECT_TRUE(view->fitsWindow());
+    EXPECT_GE(view->zoom(), 1.0) << "the labels at 12 px or more";
+    EXPECT_LE(view->pictureSize().width() * view->zoom(), view->viewport()->width() + 0.5) << "the whole row in sight";
+}
+
 TEST_F(HuffmanViewsTest, TheListTheLeavesAndTheBitStringLightTheSamePaths)
 {
     for (const int method : {kMethodHuffman, kMethodShannonFano}) {
@@ -556,8 +511,10 @@ TEST_F(HuffmanViewsTest, ATreeAndAForestAreSavedAsPngAndSvg)
             const QImage image = QImage::fromData(data, "PNG");
             ASSERT_FALSE(image.isNull());
             const QSizeF picture = tree->TreeView->pictureSize();
-            EXPECT_EQ(image.size(), QSize(static_cast<int>(std::ceil(picture.width())),
-                                          static_cast<int>(std::ceil(picture.height()))));
+            const double scale = TTreeForm::PngScale(picture, tree->TreeView->zoom());
+            EXPECT_EQ(image.size(), QSize(static_cast<int>(std::ceil(picture.width() * scale)),
+                                          static_cast<int>(std::ceil(picture.height() * scale))));
+            EXPECT_GE(image.width(), std::min(2000.0, 4 * picture.width())) << "wide enough to print on a worksheet";
         }
     }
     // A folder that does not exist: the error is shown, nothing is written.
@@ -569,6 +526,29 @@ TEST_F(HuffmanViewsTest, ATreeAndAForestAreSavedAsPngAndSvg)
     dialogs_.expectSaveFile(QString());
     QTest::mouseClick(tree->SaveBtn, Qt::LeftButton);
     EXPECT_EQ(dialogs_.texts(DialogKind::Error).size(), 1);
+}
+
+// A saved PNG is wide enough to print, never smaller than the view shows it nor than the
+// picture itself, and never beyond 12000 pixels.
+TEST(TreePngScaleTest, PrintsWideAndKeepsTheZoom)
+{
+    struct Case {
+        const char* what;
+        QSizeF picture;
+        double zoom;
+        double scale;
+    };
+    const Case cases[] = {
+        {"a tree the size of the window, fitted", {626, 390}, 1, 2000.0 / 626},
+        {"a small tree: enlarged at most 4 times", {120, 80}, 1.5, 4},
+        {"zoomed in further than printing asks", {626, 390}, 6, 6},
+        {"a large tree fitted small: its own size", {9000, 600}, 0.07, 1},
+        {"a huge tree: at most 12000 pixels", {30000, 900}, 0.02, 0.4},
+        {"zoomed in on a huge tree: still at most 12000 pixels", {30000, 900}, 2, 0.4},
+        {"no picture", {0, 0}, 1, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(TTreeForm::PngScale(c.picture, c.zoom), c.scale) << c.what;
 }
 
 TEST_F(HuffmanViewsTest, AForestShowsItsGroupsAndTheFinishedTreeComesBack)
@@ -648,7 +628,7 @@ TEST_F(HuffmanViewsTest, TheComparisonShowsTheMainWindowsFigures)
         }
         EXPECT_EQ(compare->Cell(TCompareForm::kRowRLE, TCompareForm::kColumnServiceBits), QStringLiteral("0"));
         const QString entropy = Numbers(form_->BitsLabel->text()).at(1);
-        EXPECT_TRUE(compare->EntropyLabel->text().contains(entropy + QStringLiteral(" бит на символ")));
+        EXPECT_TRUE(compare->EntropyLabel->text().contains(entropy + QStringLiteral(" бита на символ")));
 
         for (const Setting& s : settings) {
             SCOPED_TRACE(s.row);
