@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test (offscreen: no display needed) under the
 # locale users have, ru_RU.UTF-8 (made by the build in build/locales), the
-# installation into a temporary prefix among them; builds the Debian package and checks it
+# installation into a temporary prefix among them, and the window tests once more and the
+# programs end to end on virtual X displays of their own (tools/with_display.sh, labels xcb
+# and e2e); builds the Debian package and checks it
 # with lintian; then the codec cores' tests in a build without Qt (build-core/), then the
 # same tests as first again under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/),
 # and each fuzz target for FUZZ_SECONDS seconds (default 60; 0 skips fuzzing) in a build of

@@ -36,6 +36,11 @@ is_off "$(asked ZQ_BUILD_TESTS ON)" || packages+=(libgtest-dev libgmock-dev loca
 # manual pages.
 is_off "$(asked ZQ_WITH_QT ON)" || is_off "$(asked ZQ_BUILD_TESTS ON)" ||
   packages+=(desktop-file-utils appstream man-db)
+# The window tests run a second time on a virtual X display with a window manager and the
+# Russian keyboard layout (tools/with_display.sh), and the programs are driven there by real
+# key events and read back through the clipboard.
+is_off "$(asked ZQ_WITH_QT ON)" || is_off "$(asked ZQ_BUILD_TESTS ON)" ||
+  packages+=(xvfb xauth openbox x11-xkb-utils xdotool xclip)
 is_off "$(asked ZQ_BUILD_BENCH ON)" || packages+=(libbenchmark-dev)
 "$root/tools/deps.sh" "${packages[@]}"
 

@@ -13,20 +13,49 @@ bool IsLineScrollKey(const QKeyEvent* event)
     return (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) && other == Qt::NoModifier;
 }
 
+namespace {
+
+// A letter key by its place on the keyboard: the Latin letter (its Qt key, Windows' virtual
+// key and X11's keysym of the capital alike), the Cyrillic letter of a Russian layout on the
+// same key (Qt reports letters by their capital) and the X11 key code.
+struct PhysicalKey {
+    int latin;
+    int cyrillic;
+    quint32 x11KeyCode;
+};
+
+constexpr PhysicalKey kKeyA{Qt::Key_A, 0x0424, 38};  // Ф
+constexpr PhysicalKey kKeyC{Qt::Key_C, 0x0421, 54};  // С
+
+bool IsPhysicalKey(const QKeyEvent* event, const PhysicalKey& key)
+{
+    if (event->key() == key.latin || event->key() == key.cyrillic
+        || event->nativeVirtualKey() == static_cast<quint32>(key.latin))
+        return true;
+    return QGuiApplication::platformName() == QLatin1String("xcb") && event->nativeScanCode() == key.x11KeyCode;
+}
+
+bool IsCtrlAlone(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers held = event->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    return held == Qt::ControlModifier;
+}
+
+}  // namespace
+
 bool IsPhysicalKeyA(const QKeyEvent* event)
 {
-    constexpr int kCyrillicEf = 0x0424;  // Ф: Qt reports letters by their capital
-    constexpr quint32 kVirtualKeyA = 0x41;   // Windows' virtual key; X11's keysym of A too
-    constexpr quint32 kX11KeyCodeA = 38;
-    if (event->key() == Qt::Key_A || event->key() == kCyrillicEf || event->nativeVirtualKey() == kVirtualKeyA)
-        return true;
-    return QGuiApplication::platformName() == QLatin1String("xcb") && event->nativeScanCode() == kX11KeyCodeA;
+    return IsPhysicalKey(event, kKeyA);
 }
 
 bool IsCtrlA(const QKeyEvent* event)
 {
-    const Qt::KeyboardModifiers held = event->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
-    return held == Qt::ControlModifier && IsPhysicalKeyA(event);
+    return IsCtrlAlone(event) && IsPhysicalKeyA(event);
+}
+
+bool IsCopyKey(const QKeyEvent* event)
+{
+    return event->matches(QKeySequence::Copy) || (IsCtrlAlone(event) && IsPhysicalKey(event, kKeyC));
 }
 
 void ExecViewerMenu(QWidget* viewer, QContextMenuEvent* event, bool hasSelection,

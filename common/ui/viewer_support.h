@@ -31,6 +31,11 @@ bool IsPhysicalKeyA(const QKeyEvent* event);
 // appends a byte on it.
 bool IsCtrlA(const QKeyEvent* event);
 
+// The desktop's copy key, or Ctrl alone with the physical C key (С under a Russian layout,
+// X11 key code 54, Windows virtual key 0x43): a desktop with only a Russian layout reports
+// Ctrl+C as Ctrl+С, which no standard key sequence matches.
+bool IsCopyKey(const QKeyEvent* event);
+
 // A context menu with "Копировать" (enabled with a selection) and "Выделить всё".
 void ExecViewerMenu(QWidget* viewer, QContextMenuEvent* event, bool hasSelection,
                     const std::function<void()>& copy, const std::function<void()>& selectAll);

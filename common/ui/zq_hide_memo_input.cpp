@@ -17,11 +17,6 @@ namespace {
 // How often a drag past the top or bottom edge scrolls one more row.
 constexpr int kAutoScrollMs = 50;
 
-bool IsCopyKey(QKeyEvent* event)
-{
-    return event->matches(QKeySequence::Copy);
-}
-
 bool IsSelectAllKey(QKeyEvent* event)
 {
     return IsCtrlA(event) || event->matches(QKeySequence::SelectAll);

@@ -2,6 +2,7 @@
 #include "hex_editor.h"
 
 #include "common/text/cp1251.h"
+#include "common/ui/viewer_support.h"
 #include "hex_byte_model.h"
 
 #include <QKeyEvent>
@@ -34,11 +35,6 @@ bool IsRedo(const QKeyEvent* e)
     return e->matches(QKeySequence::Redo) || (e->key() == Qt::Key_Y && e->modifiers() == Qt::ControlModifier);
 }
 
-bool IsCopy(const QKeyEvent* e)
-{
-    return e->matches(QKeySequence::Copy) || (e->key() == Qt::Key_C && e->modifiers() == Qt::ControlModifier);
-}
-
 // Plain typing: text without Ctrl or Alt (AltGr comes as both on some systems, so Ctrl+Alt
 // with text still types).
 bool IsTyping(const QKeyEvent* e)
@@ -55,7 +51,7 @@ bool HexEditor::event(QEvent* event)
     // Keys the editor handles itself win over shortcuts of the window while it has focus.
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (IsUndo(key) || IsRedo(key) || IsCopy(key) || IsTyping(key)) {
+        if (IsUndo(key) || IsRedo(key) || IsCopyKey(key) || IsTyping(key)) {
             event->accept();
             return true;
         }
@@ -90,7 +86,7 @@ bool HexEditor::handleEditKey(QKeyEvent* event)
         redo();
         return true;
     }
-    if (IsCopy(event)) {
+    if (IsCopyKey(event)) {
         copy();
         return true;
     }

@@ -577,17 +577,20 @@ TEST_F(HideMemoTest, CtrlAOnEitherLayoutThenCtrlCCopiesTheWholeText)
 {
     const QString text = QStringLiteral("1.01.000.1.0010.1\n84 41 01 42\n\nконец");
     memo.setPlainText(text);
+    // A Russian layout reports the keys A and C with Ctrl as Ф and С.
+    const auto cyrillic = [&](int key, const QString& letter) {
+        QTest::sendKeyEvent(QTest::Click, &memo, static_cast<Qt::Key>(key), letter, Qt::ControlModifier);
+    };
     struct Case {
         const char* name;
         std::function<void()> selectAll;
+        std::function<void()> copy;
     };
     const std::vector<Case> cases = {
-        {"Ctrl+A", [&] { SendKey(&memo, Qt::Key_A, Qt::ControlModifier); }},
-        {"Ctrl+Ф (Russian layout)",
-         [&] {
-             QTest::sendKeyEvent(QTest::Click, &memo, static_cast<Qt::Key>(0x0424), QStringLiteral("ф"),
-                                 Qt::ControlModifier);
-         }},
+        {"Ctrl+A, Ctrl+C", [&] { SendKey(&memo, Qt::Key_A, Qt::ControlModifier); },
+         [&] { SendKey(&memo, Qt::Key_C, Qt::ControlModifier); }},
+        {"Ctrl+Ф, Ctrl+С (Russian layout)", [&] { cyrillic(0x0424, QStringLiteral("ф")); },
+         [&] { cyrillic(0x0421, QStringLiteral("с")); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -596,7 +599,7 @@ TEST_F(HideMemoTest, CtrlAOnEitherLayoutThenCtrlCCopiesTheWholeText)
         c.selectAll();
         EXPECT_EQ(memo.selectionStart(), 0);
         EXPECT_EQ(memo.selectionEnd(), text.size());
-        SendKey(&memo, Qt::Key_C, Qt::ControlModifier);
+        c.copy();
         EXPECT_EQ(QApplication::clipboard()->text(), text);
     }
     // Copying a part gives exactly its characters; copying nothing leaves the clipboard alone.

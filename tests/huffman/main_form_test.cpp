@@ -392,10 +392,20 @@ TEST_F(HuffmanFormTest, FunctionKeysWorkWhateverHasTheFocus)
         QTest::keyClick(holder, Qt::Key_F1);
         EXPECT_TRUE(helpShown);
 
-        // The file commands come later: their keys do nothing, and say nothing.
+        // Back in the main window, F2, F3 and F5 open the dialogs of compressing, decompressing
+        // and analysing a file (the user cancels each). Offscreen the window must be made
+        // active again by hand; on a real display the window manager does it.
+        focus(holder);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+        for (int i = 0; i < 3; ++i)
+            dialogs_.expectOpenFile(QString());
         for (const Qt::Key key : {Qt::Key_F2, Qt::Key_F3, Qt::Key_F5})
             QTest::keyClick(holder, key);
-        EXPECT_TRUE(dialogs_.calls().empty());
+        EXPECT_EQ(dialogs_.texts(DialogKind::OpenFile),
+                  (QStringList{QStringLiteral("Открыть файл для упаковки"), QStringLiteral("Открыть файл для распаковки"),
+                               QStringLiteral("Открыть файл для упаковки")}));
+        EXPECT_TRUE(dialogs_.unexpected().isEmpty());
+        dialogs_.clear();
     }
 }
 

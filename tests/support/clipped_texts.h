@@ -56,7 +56,9 @@ inline QStringList ClippedTexts(const QWidget* window)
             problems << QStringLiteral("%1 \"%2\": needs %3 px, has %4").arg(w->objectName(), text).arg(needed).arg(room);
     };
     for (const QWidget* w : window->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(window) || w->width() <= 0)
+        // A window of its own among the children (a view the window opened) stands wherever
+        // the window manager put it: it is checked by itself, not as a part of this one.
+        if (w->window() != window || !w->isVisibleTo(window) || w->width() <= 0)
             continue;
         const QFontMetrics metrics(w->font());
         const QRect visible = VisiblePart(w, window);
