@@ -59,7 +59,19 @@ QString LastNameComponent(const QString& storedName)
 
 namespace {
 
-bool IsControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; }
+// C0 and C1 controls and DEL. C1 ones drive terminals too (U+009B starts a control sequence,
+// U+0085 breaks a line), and Windows-1251's unassigned 0x98 reads as U+0098.
+bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+bool IsControlChar(QChar c) { return IsControl(c.unicode()); }
+
+// Characters that show nothing or turn the text around them: format characters (U+200B,
+// U+202E...), line and paragraph separators.
+bool IsInvisible(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Other_Format || category == QChar::Separator_Line ||
+           category == QChar::Separator_Paragraph;
+}
 
 }  // namespace
 
@@ -67,7 +79,7 @@ QString SafeOutputName(const QString& storedName)
 {
     const QString name = LastNameComponent(storedName);
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
-        std::any_of(name.begin(), name.end(), IsControl))
+        std::any_of(name.begin(), name.end(), IsControlChar))
         throw CoreError(CoreErrorKind::UnsafeName, QCoreApplication::translate("StoredName", "В упакованном файле записано недопустимое имя файла \"%1\". "
                                                                                   "Файл не распакован.")
                             .arg(PrintableName(storedName))
@@ -77,17 +89,27 @@ QString SafeOutputName(const QString& storedName)
 
 QString PrintableName(const QString& name)
 {
-    const auto plain = [](QChar c) { return !IsControl(c) && KeptByteOf(c) < 0; };
-    if (std::all_of(name.begin(), name.end(), plain))
-        return name;
     QString shown;
-    for (const QChar c : name) {
-        if (const int kept = KeptByteOf(c); kept >= 0)
-            shown += Cp1251ToChar(static_cast<std::uint8_t>(kept));
-        else if (IsControl(c))
-            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+    shown.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        char32_t point = c.unicode();
+        const bool pair = c.isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate();
+        if (pair)
+            point = QChar::surrogateToUcs4(c, name.at(i + 1));
+        const int kept = pair ? -1 : KeptByteOf(c);
+        if (kept >= 0)
+            point = Cp1251ToChar(static_cast<std::uint8_t>(kept)).unicode();
+        if (IsControl(point))
+            shown += QStringLiteral("\\x%1").arg(static_cast<uint>(point), 2, 16, QLatin1Char('0'));
+        else if (IsInvisible(point))
+            shown += QStringLiteral("\\u{%1}").arg(static_cast<uint>(point), 4, 16, QLatin1Char('0'));
+        else if (kept >= 0)
+            shown += QChar(static_cast<char16_t>(point));
         else
-            shown += c;
+            shown += pair ? name.mid(i, 2) : QString(c);
+        if (pair)
+            ++i;
     }
     return shown;
 }

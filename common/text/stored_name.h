@@ -20,11 +20,13 @@ QString StoredNameText(std::span<const std::uint8_t> bytes);
 QString LastNameComponent(const QString& storedName);
 
 // LastNameComponent, refused with CoreError when the result is empty, "." or "..", or holds
-// a control character (below U+0020, or U+007F): such a name leaves nothing safe to write
-// under, or one that no listing or terminal shows as it is.
+// a control character (below U+0020, U+007F to U+009F): such a name leaves nothing safe to
+// write under, or one that no listing or terminal shows as it is.
 QString SafeOutputName(const QString& storedName);
 
-// name as messages show it: each control character (below U+0020, or U+007F) written as
-// \xNN, so that a name can neither break a message's lines nor drive the terminal, and each
+// name as messages show it: each control character (below U+0020, U+007F to U+009F) written
+// as \xNN and each invisible or direction-changing one (Unicode's format characters, line and
+// paragraph separators: U+200B, U+202E, U+2028...) as \u{XXXX}, so that a name can neither
+// break a message's lines, drive the terminal nor hide or turn round part of itself; and each
 // byte kept from a name that is not UTF-8 on disk (local_name.h) as its Windows-1251 letter.
 QString PrintableName(const QString& name);

@@ -29,7 +29,8 @@ TEST(StoredName, OnlyTheLastComponentIsUsed)
 
     for (const QString& bad : {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("dir/.."),
                                QStringLiteral("a\x1b[2Jb"), QStringLiteral("line\nbreak"), QStringLiteral("tab\t"),
-                               QStringLiteral("\x7f"), QStringLiteral("x/\x01")})
+                               QStringLiteral("\x7f"), QStringLiteral("x/\x01"), QStringLiteral("csi\u009B2J"),
+                               QStringLiteral("nel\u0085"), QStringLiteral("\u0098.txt"), QStringLiteral("\u009F")})
         EXPECT_THROW(SafeOutputName(bad), CoreError) << bad.toStdString();
     EXPECT_EQ(SafeOutputName(QStringLiteral("x/..a")), QStringLiteral("..a"));
 }
@@ -41,6 +42,12 @@ TEST(StoredName, MessagesShowControlCharactersEscaped)
         {QStringLiteral("отчёт\x1b[31m"), QStringLiteral("отчёт\\x1b[31m")},
         {QStringLiteral("a\r\nb\x7f"), QStringLiteral("a\\x0d\\x0ab\\x7f")},
         {QStringLiteral("\\x1b"), QStringLiteral("\\x1b")},  // already printable: as it is
+        {QStringLiteral("a\u009B2Jb\u0085"), QStringLiteral("a\\x9b2Jb\\x85")},
+        {QStringLiteral("gpj.\u202Eexe"), QStringLiteral("gpj.\\u{202e}exe")},
+        {QStringLiteral("zero\u200Bwidth\u2028line\u2029"), QStringLiteral("zero\\u{200b}width\\u{2028}line\\u{2029}")},
+        {QStringLiteral("tag\U000E0041"), QStringLiteral("tag\\u{e0041}")},        // a format character past U+FFFF
+        {QStringLiteral("emoji\U0001F600"), QStringLiteral("emoji\U0001F600")},     // a visible one stays
+        {QStringLiteral("с\u00A0пробелом"), QStringLiteral("с\u00A0пробелом")},     // a no-break space is visible
     };
     for (const auto& [name, shown] : cases)
         EXPECT_EQ(PrintableName(name), shown) << name.toStdString();
@@ -65,6 +72,7 @@ TEST(LocalName, NamesThatAreNotUtf8GoBackToTheirBytesAndShowAsWindows1251)
         {QByteArray("\xd0\xbf\xef.txt"), QStringLiteral("пп.txt")},               // both in one name
         {QByteArray("\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80"), QStringLiteral("АЇн\u00A0ЂфђЂЂ")},  // overlong, surrogate, past U+10FFFF
         {QByteArray("\xe2\x82"), QStringLiteral("в‚")},                            // cut short
+        {QByteArray("a\x98\xad.txt"), QStringLiteral("a\\x98\\u{00ad}.txt")},          // unassigned, soft hyphen
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes.toHex().toStdString());

@@ -276,7 +276,7 @@ TEST_F(BatchTest, StoredNamesAreReducedToASafeLastComponent)
 {
     HuffmanState state;
     struct Case {
-        QString stored;
+        QByteArray stored;
         QString written; // empty: refused
     };
     const Case cases[] = {
@@ -286,13 +286,16 @@ TEST_F(BatchTest, StoredNamesAreReducedToASafeLastComponent)
         {"..", ""},
         {".", ""},
         {"dir/", ""},
+        {"csi\xc2\x9b" "2J.txt", ""},   // a C1 control in UTF-8: a terminal's control sequence
+        {"nel\xc2\x85.txt", ""},        // next line
+        {"\xef\xf0\x98.txt", ""},        // Windows-1251 with its unassigned byte, read as U+0098
     };
     for (const Case& c : cases) {
         QTemporaryDir sandbox;
         const QString packed = QDir(sandbox.path()).filePath("p.huf");
         {
             // Store the name by hand: the writer takes any bytes but 0.
-            const QByteArray name = c.stored.toUtf8();
+            const QByteArray& name = c.stored;
             HuffmanBytes file = CompressBytes(state, BytesOf("data"), "x", kMethodHuffman, false);
             file.erase(file.begin() + 6, file.begin() + 7);
             file.insert(file.begin() + 6, name.begin(), name.end());
@@ -304,6 +307,8 @@ TEST_F(BatchTest, StoredNamesAreReducedToASafeLastComponent)
         const QStringList files = QDir(sandbox.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
         if (c.written.isEmpty()) {
             EXPECT_EQ(run.status, kBatchFailed) << c.stored.toStdString();
+            EXPECT_FALSE(run.err.contains(QChar(0x9B)) || run.err.contains(QChar(0x85)) || run.err.contains(QChar(0x98)))
+                << "printed raw: " << c.stored.toStdString();
             EXPECT_TRUE(run.err.contains(QStringLiteral("недопустимое имя"))) << run.err.toStdString();
             EXPECT_EQ(files, QStringList({"p.huf"})) << c.stored.toStdString();
             // With -o the stored name is not needed.
