@@ -25,7 +25,12 @@ CommandRunner::CommandRunner(QWidget* window, UserDialogs& dialogs)
 
 CommandRunner::~CommandRunner()
 {
+    // Destroyed from inside a job's wait (the window deleted by an event the wait handled):
+    // the job is stopped and its worker joined here, and runJob, finding its runner gone,
+    // touches nothing of it.
     cancel();
+    if (worker_ != nullptr)
+        worker_->wait();
 }
 
 bool CommandRunner::run(const std::function<void()>& command)
@@ -34,7 +39,10 @@ bool CommandRunner::run(const std::function<void()>& command)
         return false;
     busy_ = true;
     emit busyChanged(true);
+    const QPointer<CommandRunner> self(this);
     const bool ran = RunCommand(window_, dialogs_, command);
+    if (!self)
+        return ran;  // destroyed meanwhile: nothing of it is left to touch
     busy_ = false;
     emit busyChanged(false);
     if (closeWhenDone_) {
@@ -76,15 +84,36 @@ void CommandRunner::runJob(const std::function<void(const FileProgress& progress
     QEventLoop wait;
     connect(worker.get(), &QThread::finished, &wait, &QEventLoop::quit);
     stop_ = &stop;
+    worker_ = worker.get();
     emit jobStarted();
     emit progress(0);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    worker->start();
-    wait.exec();
-    worker->wait();
-    QApplication::restoreOverrideCursor();
-    stop_ = nullptr;
-    emit jobFinished();
+    // On every way out, an exception out of the wait's event handlers too, the job is stopped
+    // and its worker joined before the thread object and the job's captures go away.
+    struct JobEnd {
+        std::atomic<bool>& stop;
+        QThread& worker;
+        const QPointer<CommandRunner>& runner;
+        ~JobEnd()
+        {
+            if (std::uncaught_exceptions() > 0)
+                stop.store(true);
+            worker.wait();
+            QApplication::restoreOverrideCursor();
+            if (runner) {
+                runner->stop_ = nullptr;
+                runner->worker_ = nullptr;
+                emit runner->jobFinished();
+            }
+        }
+    };
+    {
+        const JobEnd end{stop, *worker, self};
+        worker->start();
+        wait.exec();
+    }
+    if (!self)
+        throw CommandCancelled{};
     // A job stopped by the user ends with the routine's own error, whatever it says: that is
     // the cancel, not a failure. A job that ended before it saw the stop did its work whole.
     if (error && stop.load())

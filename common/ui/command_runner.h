@@ -25,6 +25,7 @@
 #include <functional>
 
 class QCloseEvent;
+class QThread;
 class QWidget;
 class UserDialogs;
 
@@ -32,7 +33,7 @@ class CommandRunner : public QObject {
     Q_OBJECT
 public:
     CommandRunner(QWidget* window, UserDialogs& dialogs);
-    // Stops a job that still runs and waits for its worker.
+    // Stops a job that still runs and waits for its worker to end.
     ~CommandRunner() override;
 
     // Runs command unless another one runs (then returns false at once, doing nothing).
@@ -78,4 +79,5 @@ private:
     bool busy_ = false;
     bool closeWhenDone_ = false;
     std::atomic<bool>* stop_ = nullptr;  // the running job's stop flag
+    QThread* worker_ = nullptr;          // the running job's thread
 };

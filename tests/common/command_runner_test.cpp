@@ -163,3 +163,61 @@ TEST_F(CommandRunnerTest, ClosingDuringAJobStopsItAndClosesAfterwards)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CommandRunnerEnd, DestroyedDuringAJobItStopsTheJobAndJoinsItsWorker)
+{
+    ScriptedDialogs dialogs;
+    QWidget window;
+    auto* runner = new CommandRunner(&window, dialogs);
+    std::atomic<bool> jobEnded{false};
+    bool endedWhenDestroyed = false;
+    // The runner goes while its job runs, from an event its wait handles.
+    QTimer::singleShot(30, [&] {
+        delete runner;
+        endedWhenDestroyed = jobEnded.load();
+    });
+    runner->run([&] {
+        runner->runJob([&](const FileProgress& progress) {
+            while (progress(1, 2))
+                QThread::msleep(1);
+            jobEnded = true;
+        });
+    });
+    EXPECT_TRUE(endedWhenDestroyed);
+}
+
+TEST(CommandRunnerEnd, AnExceptionOutOfTheWaitStopsAndJoinsTheJobFirst)
+{
+    ScriptedDialogs dialogs;
+    QWidget window;
+    CommandRunner runner(&window, dialogs);
+    std::atomic<bool> jobEnded{false};
+    bool endedBeforeTheCatch = false;
+    struct Escaped {};
+    // An object whose event handler throws while the wait runs: the exception leaves runJob.
+    class Thrower : public QObject {
+    public:
+        bool event(QEvent* e) override
+        {
+            if (e->type() == QEvent::User)
+                throw Escaped{};
+            return QObject::event(e);
+        }
+    } thrower;
+    QTimer::singleShot(20, [&] { QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User)); });
+    try {
+        runner.runJob([&](const FileProgress& progress) {
+            while (progress(1, 2))
+                QThread::msleep(1);
+            jobEnded = true;
+        });
+    } catch (const Escaped&) {
+        endedBeforeTheCatch = jobEnded.load();
+    }
+    EXPECT_TRUE(endedBeforeTheCatch);
+    EXPECT_FALSE(runner.jobRunning());
+}
+
+}  // namespace
