@@ -217,8 +217,8 @@ int TMainForm::LeftColumnLeast() const
 
 int TMainForm::RightPartLeast() const
 {
-    const int caption = Panel2->fontMetrics().horizontalAdvance(Panel2->text()) + 2 * Panel2->frameWidth() + 4;
-    return formLayout_->extent(Splitter2) + std::max(caption, 60);
+    // The caption's size hint holds its frame and the indent a framed label keeps.
+    return formLayout_->extent(Splitter2) + std::max(Panel2->sizeHint().width() + 4, 60);
 }
 
 int TMainForm::LeftUpLeast() const
@@ -244,6 +244,15 @@ void TMainForm::FormResize()
     leftLayout_->setExtent(PanelLeftUp, Within(up, LeftUpLeast(),
                                                LeftColumnHeight() - leftLayout_->extent(Splitter1) - LeftDownLeast()));
     FitLeftColumn();
+}
+
+void TMainForm::FitMinimumSize()
+{
+    int least = LeftColumnLeast() + RightPartLeast();
+    // The LZW options stand beside the method at their designed places, left of the help.
+    if (MethodCB->currentIndex() == kMethodLZW)
+        least = std::max(least, Sym256CB->x() + Sym256CB->width() - HelpBtn->x() + topLayout_->extent(Panel8));
+    setMinimumSize(kMinimumSize.expandedTo(QSize(least, 0)));
 }
 
 void TMainForm::FitLeftColumn()
@@ -352,10 +361,7 @@ void TMainForm::MethodCBChange()
     leftDownLayout_->setExtent(StatusPanel, lzw ? 46 : 81);
     RatioLabel->setVisible(!lzw);
     MaxRatioLabel->setVisible(!lzw);
-    // The options stand beside the method at their designed places: the window is at least
-    // as wide as they and the help button need.
-    const int optionsWidth = Sym256CB->x() + Sym256CB->width() - HelpBtn->x() + topLayout_->extent(Panel8);
-    setMinimumSize(lzw ? kMinimumSize.expandedTo(QSize(optionsWidth, 0)) : kMinimumSize);
+    FitMinimumSize();
     PackBtnClick();
 }
 
@@ -375,6 +381,7 @@ void TMainForm::PackBtnClick()
             ShowLZWResult(text);
         }
         // Longer figures may need a wider column.
+        FitMinimumSize();
         FitLeftColumn();
         FollowPack(text, method);
     });

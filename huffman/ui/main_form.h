@@ -216,6 +216,9 @@ private:
     int RightPartLeast() const;
     int LeftUpLeast() const;
     int LeftDownLeast() const;
+    // The window's least size: the designed one, or wider where both parts' least widths or
+    // the LZW options beside the method need more.
+    void FitMinimumSize();
     // The left column's width as resizing sets it: the window's width less RightPartWidth,
     // within the least widths of both parts.
     void FitLeftColumn();
