@@ -69,6 +69,10 @@
         <source>Недостаточно памяти для выполнения команды.</source>
         <translation>Not enough memory to carry out the command.</translation>
     </message>
+    <message>
+        <source>Команда отменена</source>
+        <translation>Command cancelled</translation>
+    </message>
 </context>
 <context>
     <name>CoreError</name>

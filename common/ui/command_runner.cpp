@@ -116,8 +116,10 @@ void CommandRunner::runJob(const std::function<void(const FileProgress& progress
         throw CommandCancelled{};
     // A job stopped by the user ends with the routine's own error, whatever it says: that is
     // the cancel, not a failure. A job that ended before it saw the stop did its work whole.
-    if (error && stop.load())
+    if (error && stop.load()) {
+        emit jobCancelled();
         throw CommandCancelled{};
+    }
     if (error)
         std::rethrow_exception(error);
 }

@@ -17,6 +17,7 @@
 //   });
 
 #include "common/core/file_progress.h"
+#include "common/core/translate.h"
 
 #include <QObject>
 #include <QString>
@@ -28,6 +29,9 @@ class QCloseEvent;
 class QThread;
 class QWidget;
 class UserDialogs;
+
+// What a window's status line says for a while after the user has stopped a job.
+inline constexpr const char* kCancelledStatus = ZQ_TRANSLATE_NOOP("CommandRunner", "Команда отменена");
 
 class CommandRunner : public QObject {
     Q_OBJECT
@@ -72,6 +76,8 @@ signals:
     void jobStarted();
     void progress(int percent);  // whole percent, only when it changes
     void jobFinished();
+    // After jobFinished, when the job was stopped before its end.
+    void jobCancelled();
 
 private:
     QWidget* window_;

@@ -144,6 +144,12 @@ DockSplitter::DockSplitter(DockLayout* layout, QWidget* neighbour, QWidget* pare
     setCursor(vertical() ? Qt::SizeVerCursor : Qt::SizeHorCursor);
 }
 
+void DockSplitter::setLeastExtents(std::function<int()> neighbour, std::function<int()> client)
+{
+    leastNeighbour_ = std::move(neighbour);
+    leastClient_ = std::move(client);
+}
+
 bool DockSplitter::vertical() const
 {
     const DockLayout::Dock dock = layout_->dockOf(neighbour_);
@@ -176,9 +182,10 @@ void DockSplitter::mouseMoveEvent(QMouseEvent* event)
             && (layout_->dockOf(w) == DockLayout::Top || layout_->dockOf(w) == DockLayout::Bottom) == vertical())
             others += layout_->extent(w);
     }
-    const int most = std::max(minSize_, room - others - minSize_);
+    const int least = leastNeighbour_ ? leastNeighbour_() : minSize_;
+    const int most = std::max(least, room - others - (leastClient_ ? leastClient_() : minSize_));
     const int wanted = extentAtPress_ + (growsForward ? delta : -delta);
-    layout_->setExtent(neighbour_, std::clamp(wanted, minSize_, most));
+    layout_->setExtent(neighbour_, std::clamp(wanted, least, most));
 }
 
 void DockSplitter::mouseReleaseEvent(QMouseEvent* event)

@@ -13,6 +13,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <functional>
+
 class DockLayout : public QLayout {
     Q_OBJECT
 public:
@@ -54,6 +56,10 @@ public:
     // the bar changes neighbour's extent, keeping it and the client at least minSize.
     DockSplitter(DockLayout* layout, QWidget* neighbour, QWidget* parent, int minSize = 30);
 
+    // The least extents a drag leaves the neighbour and the client, asked at each move (they
+    // may follow the contents); minSize for either when not given.
+    void setLeastExtents(std::function<int()> neighbour, std::function<int()> client);
+
 signals:
     void moved();
 
@@ -70,6 +76,8 @@ private:
     DockLayout* layout_;
     QWidget* neighbour_;
     int minSize_;
+    std::function<int()> leastNeighbour_;
+    std::function<int()> leastClient_;
     bool dragging_ = false;
     int pressAt_ = 0;
     int extentAtPress_ = 0;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QTimer>
 #include <QWidget>
 
 QFont CodeFont()
@@ -22,6 +23,17 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QPo
     label->move(at);
     label->adjustSize();
     return label;
+}
+
+void ShowBriefly(QLabel* statusLine, const QString& message, int milliseconds)
+{
+    const QString before = statusLine->text();
+    statusLine->setText(message);
+    // The line is the timer's context: a line deleted meanwhile stops it.
+    QTimer::singleShot(milliseconds, statusLine, [statusLine, message, before] {
+        if (statusLine->text() == message)
+            statusLine->setText(before);
+    });
 }
 
 namespace {

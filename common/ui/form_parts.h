@@ -17,6 +17,10 @@ QFont CodeFont();
 // A plain-text label named name at a fixed place in parent, as large as its caption.
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QPoint at);
 
+// Shows message in a status line for a few seconds, then what the line showed before, unless
+// something else has been written there meanwhile.
+void ShowBriefly(QLabel* statusLine, const QString& message, int milliseconds = 4000);
+
 // Whether event, seen by an application-wide event filter, is a key release that window's
 // function keys answer: released in the window's focused control (or in the window when
 // nothing in it has the focus), while the window is active and no modal window is open. A

@@ -17,12 +17,15 @@ void AppendRowStarts(QStringView text, qsizetype from, qsizetype columns, std::v
         qsizetype row = lineStart;
         rowStarts.push_back(row);
         while (lineEnd - row > columns) {
-            // The last space in the cells of the row or just past them; a space in the
-            // row's first cell does not count, or the row would hold nothing but it.
-            qsizetype space = row + columns;
-            while (space > row && chars[space] != u' ')
-                --space;
-            row = space > row ? space + 1 : row + columns;
+            // The last gap to break at: after a space in the cells of the row or just past
+            // them (a space in the row's first cell does not count, or the row would hold
+            // nothing but it), or after a dot in the row's cells. Scanning back from the
+            // row's end costs about the length of the last number or code.
+            const qsizetype last = row + columns;
+            qsizetype p = last;
+            while (p >= row && !((chars[p] == u' ' && p > row) || (chars[p] == u'.' && p < last)))
+                --p;
+            row = p >= row ? p + 1 : last;
             // A space that ends the line hangs on its row instead of opening an empty one.
             if (row == lineEnd)
                 break;

@@ -4,10 +4,12 @@
 // and each line wraps greedily on its own:
 //
 //   - a row takes as much of the line as fits; if the rest of the line does not fit, the
-//     row ends after the last space that still fits (a space may stand in the cell just
-//     past the row's end), so space-separated numbers never break while one fits a row;
-//   - a run without a space longer than a row (a dotted bit string) breaks exactly where
-//     the row ends, as one long word does.
+//     row ends after the last space or dot that still fits, whichever comes later: a space
+//     may stand in the cell just past the row's end (it hangs there unseen), a dot stays in
+//     the row's cells. So space-separated numbers and dot-separated codes never break while
+//     one fits a row, and every row of a dotted bit string but the last ends with its dot;
+//   - a number or code longer than a row (no space or dot to break after) breaks exactly
+//     where the row ends, as one long word does.
 //
 // Rows are kept as the index of their first character in the text. A line break belongs to
 // the row it ends but is never shown; an empty line (and the empty text) is one empty row.

@@ -2,8 +2,8 @@
 // TzqHideMemo: a read-only plain-text viewer that never shows a text caret, built for text of
 // millions of characters in a fixed-pitch font (a code line of packed bytes, a packed bit
 // string). Characters are placed by arithmetic, one cell each of the width of "0" in the
-// widget's font; each line wraps at spaces where it can (memo_rows.h), so space-separated
-// numbers are never split. The row table is computed once per text or width change and
+// widget's font; each line wraps after a space or a dot where it can (memo_rows.h), so
+// space-separated numbers and the codes of a dotted bit string are never split. The row table is computed once per text or width change and
 // only the visible rows are painted, so the cost of a text is one pass over it.
 //
 // The user selects with the mouse (drag, with the view scrolling when the pointer leaves it;

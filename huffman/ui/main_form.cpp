@@ -49,14 +49,14 @@ QString Cp1251Text(std::string_view bytes)
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
 
-// Refills a list with the given Windows-1251 items; the list keeps its designed item height.
-void FillList(QListWidget* list, const std::vector<std::string>& items)
+// The items of the code list: Windows-1251 texts.
+QStringList ListTexts(const std::vector<std::string>& items)
 {
-    list->clear();
-    for (const std::string& item : items) {
-        auto* row = new QListWidgetItem(Cp1251Text(item), list);
-        row->setSizeHint(QSize(0, 18));
-    }
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(items.size()));
+    for (const std::string& item : items)
+        texts << Cp1251Text(item);
+    return texts;
 }
 
 } // namespace
@@ -95,18 +95,11 @@ void TMainForm::ConnectHandlers()
     connect(FromMemo, &QPlainTextEdit::textChanged, this, &TMainForm::FromMemoChange);
     connect(Splitter1, &DockSplitter::moved, this, &TMainForm::Splitter1Moved);
     connect(Splitter2, &DockSplitter::moved, this, &TMainForm::Splitter2Moved);
-    connect(CancelBtn, &QToolButton::clicked, Runner, &CommandRunner::cancel);
-    connect(Runner, &CommandRunner::jobStarted, this, [this] {
-        ShowBusy(true);
-        ProgressBar1->setValue(0);
-        ProgressBar1->show();
-        CancelBtn->show();
-    });
-    connect(Runner, &CommandRunner::progress, ProgressBar1, &QProgressBar::setValue);
-    connect(Runner, &CommandRunner::jobFinished, this, [this] {
-        ProgressBar1->hide();
-        CancelBtn->hide();
-        ShowBusy(false);
+    // The progress bar and the cancel button follow the runner's jobs by themselves.
+    connect(Runner, &CommandRunner::jobStarted, this, [this] { ShowBusy(true); });
+    connect(Runner, &CommandRunner::jobFinished, this, [this] { ShowBusy(false); });
+    connect(Runner, &CommandRunner::jobCancelled, this, [this] {
+        ShowBriefly(FromStatusBar, QCoreApplication::translate("CommandRunner", kCancelledStatus));
     });
 }
 
@@ -203,6 +196,41 @@ int TMainForm::PackedMemoHeight() const
     return leftDown - leftDownLayout_->extent(Panel7) - leftDownLayout_->extent(StatusPanel);
 }
 
+namespace {
+
+// The least height of either memo: about a row of text inside its frame.
+constexpr int kLeastMemoHeight = 14;
+
+// Within [least, most], or least when most is less.
+int Within(int value, int least, int most) { return std::max(least, std::min(value, most)); }
+
+} // namespace
+
+int TMainForm::LeftColumnLeast() const
+{
+    // Label1, then the three view buttons (see PlaceViewButtons), up to the right edge.
+    int least = Label1->x() + Label1->sizeHint().width() + 4 + 3 * 24 + 2;
+    for (const QLabel* label : {ResLabel, BitsLabel, RatioLabel, MaxRatioLabel})
+        least = std::max(least, StatusPanel->frameWidth() + label->x() + label->width() + 4);
+    return least;
+}
+
+int TMainForm::RightPartLeast() const
+{
+    // The caption's size hint holds its frame and the indent a framed label keeps.
+    return formLayout_->extent(Splitter2) + std::max(Panel2->sizeHint().width() + 4, 60);
+}
+
+int TMainForm::LeftUpLeast() const
+{
+    return leftUpLayout_->extent(Panel6) + leftUpLayout_->extent(FromStatusBar) + kLeastMemoHeight;
+}
+
+int TMainForm::LeftDownLeast() const
+{
+    return leftDownLayout_->extent(Panel7) + leftDownLayout_->extent(StatusPanel) + kLeastMemoHeight;
+}
+
 void TMainForm::FormResize()
 {
     // The memos share the column's free height in the ratio the user left them; the 3 pixels
@@ -210,9 +238,28 @@ void TMainForm::FormResize()
     const double h = LeftColumnHeight() - leftDownLayout_->extent(Panel7) - leftDownLayout_->extent(StatusPanel);
     const double r = MemoHeightRatio;
     const double fixed = leftUpLayout_->extent(Panel6) + leftUpLayout_->extent(FromStatusBar);
-    // Halves to even, as the default rounding mode does.
-    leftLayout_->setExtent(PanelLeftUp, static_cast<int>(std::nearbyint((h * r + fixed) / (1 + r))));
-    formLayout_->setExtent(PanelLeftMiddle, width() - RightPartWidth);
+    // Halves to even, as the default rounding mode does. Near the least size an extreme
+    // ratio would squeeze a memo away: each keeps its least height, the ratio stays recorded.
+    const int up = static_cast<int>(std::nearbyint((h * r + fixed) / (1 + r)));
+    leftLayout_->setExtent(PanelLeftUp, Within(up, LeftUpLeast(),
+                                               LeftColumnHeight() - leftLayout_->extent(Splitter1) - LeftDownLeast()));
+    FitLeftColumn();
+}
+
+void TMainForm::FitMinimumSize()
+{
+    int least = LeftColumnLeast() + RightPartLeast();
+    // The LZW options stand beside the method at their designed places, left of the help.
+    if (MethodCB->currentIndex() == kMethodLZW)
+        least = std::max(least, Sym256CB->x() + Sym256CB->width() - HelpBtn->x() + topLayout_->extent(Panel8));
+    setMinimumSize(kMinimumSize.expandedTo(QSize(least, 0)));
+}
+
+void TMainForm::FitLeftColumn()
+{
+    // The right part keeps its width while both parts have room; RightPartWidth stays as the
+    // user left it for when the window grows again.
+    formLayout_->setExtent(PanelLeftMiddle, Within(width() - RightPartWidth, LeftColumnLeast(), width() - RightPartLeast()));
 }
 
 void TMainForm::Splitter1Moved()
@@ -326,8 +373,12 @@ void TMainForm::MethodCBChange()
     const bool lzw = MethodCB->currentIndex() == kMethodLZW;
     VarLengthCB->setVisible(lzw);
     Sym256CB->setVisible(lzw);
-    // The LZW result uses two of the four labels; the memos keep their ratio.
+    // The LZW result uses two of the four labels; the memos keep their ratio. The other two
+    // would stand below the lower panel's edge.
     leftDownLayout_->setExtent(StatusPanel, lzw ? 46 : 81);
+    RatioLabel->setVisible(!lzw);
+    MaxRatioLabel->setVisible(!lzw);
+    FitMinimumSize();
     PackBtnClick();
 }
 
@@ -346,13 +397,16 @@ void TMainForm::PackBtnClick()
         } else {
             ShowLZWResult(text);
         }
+        // Longer figures may need a wider column.
+        FitMinimumSize();
+        FitLeftColumn();
         FollowPack(text, method);
     });
 }
 
 void TMainForm::ShowCodeList()
 {
-    FillList(CodesLB, CodeListItems(State.Prefix));
+    CodesLB->setItems(ListTexts(CodeListItems(State.Prefix)));
 }
 
 void TMainForm::ShowPackResult(std::span<const std::uint8_t> Text)
@@ -390,7 +444,7 @@ void TMainForm::ShowLZWResult(std::span<const std::uint8_t> Stream)
 
 void TMainForm::ShowDictionary(std::int32_t Width)
 {
-    FillList(CodesLB, DictionaryItems(State.LZW, Width));
+    CodesLB->setItems(ListTexts(DictionaryItems(State.LZW, Width)));
 }
 
 void TMainForm::ShowBusy(bool Busy)

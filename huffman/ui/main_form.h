@@ -12,6 +12,8 @@
 #include "huffman/core/huffman_state.h"
 #include "huffman/core/shown_tree.h"
 
+#include "huffman/ui/code_list_box.h"
+
 #include "common/ui/designed_size.h"
 #include "common/ui/user_dialogs.h"
 
@@ -104,7 +106,7 @@ public:
     DockSplitter* Splitter2 = nullptr;
     QFrame* Panel1 = nullptr;
     QLabel* Panel2 = nullptr;  // a panel showing a caption
-    QListWidget* CodesLB = nullptr;
+    TCodeListBox* CodesLB = nullptr;
 
     // The file dialogs (their folders start at the program's folder, set by FormCreate).
     FileDialogOptions OpenDialog1;  // a file to compress or to analyse
@@ -212,10 +214,24 @@ private:
                        bool (*isWindowKey)(const QWidget*, const QObject*, const QEvent*)) const;
     // Keeps the view buttons at Panel7's right end, never over Label1.
     void PlaceViewButtons();
+    // The least the splitters and resizing leave each part, so that every control shows
+    // whole: the left column holds Label1 with the view buttons and the figures; the right
+    // part (Splitter2 included) the caption of the list; each memo a row.
+    int LeftColumnLeast() const;
+    int RightPartLeast() const;
+    int LeftUpLeast() const;
+    int LeftDownLeast() const;
+    // The window's least size: the designed one, or wider where both parts' least widths or
+    // the LZW options beside the method need more.
+    void FitMinimumSize();
+    // The left column's width as resizing sets it: the window's width less RightPartWidth,
+    // within the least widths of both parts.
+    void FitLeftColumn();
 
     std::unique_ptr<UserDialogs> ownDialogs_;
     UserDialogs& dialogs_;
     DockLayout* formLayout_ = nullptr;
+    DockLayout* topLayout_ = nullptr;
     DockLayout* leftLayout_ = nullptr;  // PanelLeftMiddle's
     DockLayout* leftUpLayout_ = nullptr;
     DockLayout* leftDownLayout_ = nullptr;

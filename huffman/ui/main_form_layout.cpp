@@ -5,6 +5,7 @@
 
 #include "common/ui/cp1251_memo.h"
 #include "common/ui/dock_layout.h"
+#include "common/ui/footer_progress.h"
 #include "common/ui/form_parts.h"
 #include "common/ui/svg_icon.h"
 #include "common/ui/zq_hide_memo.h"
@@ -127,7 +128,7 @@ void TMainForm::CreateControls()
     // The top: the method, its LZW options, the file commands and the help.
     TopPanel = MakePanel(this, "TopPanel");
     formLayout_->addDocked(TopPanel, DockLayout::Top, 63);
-    auto* topLayout = new DockLayout(TopPanel);
+    topLayout_ = new DockLayout(TopPanel);
     Label2 = MakeLabel(TopPanel, "Label2", tr("Метод сжатия"), QPoint(4, 7));
     MethodCB = new QComboBox(TopPanel);
     MethodCB->setObjectName(QStringLiteral("MethodCB"));
@@ -139,8 +140,9 @@ void TMainForm::CreateControls()
     // The first box is wider than its caption: the second one, placed over its empty end, must
     // get the clicks there.
     VarLengthCB->setFixedWidth(std::min(229, VarLengthCB->sizeHint().width()));
+    Sym256CB->setFixedWidth(std::min(112, Sym256CB->sizeHint().width()));
     FilePanel = MakePanel(TopPanel, "FilePanel");
-    topLayout->addDocked(FilePanel, DockLayout::Bottom, 32);
+    topLayout_->addDocked(FilePanel, DockLayout::Bottom, 32);
     OpenBtn1 = MakeFileButton(FilePanel, "OpenBtn1", 7, tr("  Сжать файл   "), "pack_file",
                               tr("Открыть файл для упаковки (F2)"));
     OpenBtn2 = MakeFileButton(FilePanel, "OpenBtn2", 183, tr("Распаковать файл"), "unpack_file",
@@ -148,7 +150,7 @@ void TMainForm::CreateControls()
     AnalyzeBtn = MakeFileButton(FilePanel, "AnalyzeBtn", 360, tr("  Анализ файла  "), "analyze_file",
                                 tr("Открыть файл для анализа (F5)"));
     Panel8 = MakePanel(TopPanel, "Panel8");
-    topLayout->addDocked(Panel8, DockLayout::Right, 36);
+    topLayout_->addDocked(Panel8, DockLayout::Right, 36);
     HelpBtn = MakeSpeedButton(Panel8, "HelpBtn", QRect(4, 2, 25, 25), "help", tr("Справка"), true);
 
     // The footer: the credit line, the progress of file work, the link.
@@ -169,18 +171,16 @@ void TMainForm::CreateControls()
     zqURLLabel2->adjustSize();
     ProgressBar1 = new QProgressBar(PanelBottom);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setGeometry(212, 7, 236, 16);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setTextVisible(false);
-    ProgressBar1->hide();
     CancelBtn = new QToolButton(PanelBottom);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setGeometry(452, 5, 20, 20);
     CancelBtn->setText(QStringLiteral("✕"));
     CancelBtn->setToolTip(tr("Прервать (Esc)"));
     CancelBtn->setAutoRaise(true);
     CancelBtn->setFocusPolicy(Qt::NoFocus);
-    CancelBtn->hide();
+    // Placed and shown by the footer's progress, which the footer owns.
+    new FooterProgress(Runner, PanelBottom, Label6x, zqURLLabel2, ProgressBar1, CancelBtn, QRect(212, 7, 236, 16));
 
     // The left column: the text above, the packed bit string and the figures below.
     PanelLeftMiddle = MakePanel(this, "PanelLeftMiddle");
@@ -207,6 +207,7 @@ void TMainForm::CreateControls()
 
     Splitter1 = new DockSplitter(leftLayout_, PanelLeftUp, PanelLeftMiddle);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setLeastExtents([this] { return LeftUpLeast(); }, [this] { return LeftDownLeast(); });
     leftLayout_->addDocked(Splitter1, DockLayout::Top, 3);
 
     PanelLeftDown = MakePanel(PanelLeftMiddle, "PanelLeftDown");
@@ -236,6 +237,8 @@ void TMainForm::CreateControls()
     Splitter2 = new DockSplitter(formLayout_, PanelLeftMiddle, this);
     Splitter2->setObjectName(QStringLiteral("Splitter2"));
     formLayout_->addDocked(Splitter2, DockLayout::Left, 10);
+    Splitter2->setLeastExtents([this] { return LeftColumnLeast(); },
+                               [this] { return RightPartLeast() - formLayout_->extent(Splitter2); });
 
     // The right part: the code table or the LZW dictionary.
     Panel1 = MakePanel(this, "Panel1");
@@ -243,10 +246,9 @@ void TMainForm::CreateControls()
     auto* rightLayout = new DockLayout(Panel1);
     Panel2 = MakeCaptionPanel(Panel1, "Panel2", tr("   Коды символов"), Bevel::Flat);
     rightLayout->addDocked(Panel2, DockLayout::Top, 25);
-    CodesLB = new QListWidget(Panel1);
+    CodesLB = new TCodeListBox(Panel1);
     CodesLB->setObjectName(QStringLiteral("CodesLB"));
     CodesLB->setFont(CodeFont());
-    CodesLB->setUniformItemSizes(true);
     CodesLB->setItemDelegate(new ControlPicturesDelegate(CodesLB));
     rightLayout->addDocked(CodesLB, DockLayout::Client);
 

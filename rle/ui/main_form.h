@@ -79,8 +79,10 @@ public:
     QLabel* Label6 = nullptr;
     QFrame* Panel9 = nullptr;
     TzqURLLabel* zqURLLabel2 = nullptr;
-    // Shown in the footer while a file is packed or unpacked (Esc stops the work).
+    // Shown in the footer while a file is packed or unpacked.
     QProgressBar* FileProgressBar = nullptr;
+    // Beside the progress bar while a file job runs: stops it (as Esc does).
+    QToolButton* CancelBtn = nullptr;
 
     // Runs every command, one at a time; file work on a worker thread.
     CommandRunner* Runner = nullptr;

@@ -4,10 +4,13 @@
 #include "main_form.h"
 
 #include "common/ui/command_runner.h"
+#include "common/ui/form_parts.h"
+#include "common/ui/run_command.h"
 #include "rle/files/rle_file_commands.h"
 #include "rle/files/rle_file_streams.h"
 #include "common/files/whole_file.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -84,6 +87,10 @@ void TMainForm::OpenBtn1Click()
         } catch (const TargetTakenError&) {
             dialogs_.warning(this, PackedNameTakenText(target));
             return;
+        } catch (const CommandCancelled&) {
+            // Said on the side of the command, under the text.
+            ShowBriefly(StatusBar1, QCoreApplication::translate("CommandRunner", kCancelledStatus));
+            return;
         }
         dialogs_.information(this, PackedSavedText(target, sizes.sourceSize, sizes.packedSize));
     });
@@ -117,6 +124,10 @@ void TMainForm::OpenBtn2Click()
             Runner->runJob([&](const FileProgress& progress) { UnpackFileInPieces(chosen, target, progress, existing); });
         } catch (const TargetTakenError&) {
             dialogs_.warning(this, UnpackedNameTakenText(ownName ? QFileInfo(target).fileName() : names.outputName));
+            return;
+        } catch (const CommandCancelled&) {
+            // Said on the side of the command, under the packed bytes.
+            ShowBriefly(StatusBar2, QCoreApplication::translate("CommandRunner", kCancelledStatus));
             return;
         }
         // Saved under the user's own name: nothing more to say.

@@ -2,12 +2,15 @@
 // with progress, errors carried back to the error box, and a stop that says nothing.
 #include "common/core/core_error.h"
 #include "common/ui/command_runner.h"
+#include "common/ui/form_parts.h"
 #include "common/ui/run_command.h"
 #include "common/ui/scripted_dialogs.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QSignalSpy>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -102,6 +105,7 @@ TEST_F(CommandRunnerTest, AJobsErrorReachesTheErrorBoxAfterTheCursorIsRestored)
 
 TEST_F(CommandRunnerTest, CancelStopsTheJobAndSaysNothing)
 {
+    QSignalSpy cancelled(&runner, &CommandRunner::jobCancelled);
     bool after = false;
     const bool ran = runner.run([&] {
         runner.runJob([&](const FileProgress& progress) {
@@ -117,6 +121,25 @@ TEST_F(CommandRunnerTest, CancelStopsTheJobAndSaysNothing)
     EXPECT_FALSE(ran);
     EXPECT_FALSE(after);
     EXPECT_TRUE(dialogs.calls().empty()) << "a stop is the user's own doing: no message";
+    EXPECT_EQ(cancelled.count(), 1) << "the window may say so in its status line";
+    // A job that ends by itself is not cancelled.
+    runner.run([&] { runner.runJob([](const FileProgress&) {}); });
+    EXPECT_EQ(cancelled.count(), 1);
+}
+
+// A status line shows a message for a while, then what it showed before, unless something
+// else was written there meanwhile.
+TEST(ShowBrieflyTest, RestoresTheLineUnlessItWasRewritten)
+{
+    QLabel rewritten(QStringLiteral("5 байтов"));
+    QLabel untouched(QStringLiteral("3 байта"));
+    // Of one duration, the timers end in the order they were started.
+    ShowBriefly(&rewritten, QStringLiteral("Команда отменена"), 1);
+    ShowBriefly(&untouched, QStringLiteral("Команда отменена"), 1);
+    EXPECT_EQ(untouched.text(), QStringLiteral("Команда отменена"));
+    rewritten.setText(QStringLiteral("6 байтов"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return untouched.text() == QStringLiteral("3 байта"); }, 60000));
+    EXPECT_EQ(rewritten.text(), QStringLiteral("6 байтов"));
 }
 
 TEST_F(CommandRunnerTest, OneCommandAtATime)

@@ -402,8 +402,8 @@ TEST_F(HideMemoTest, RowsOfTexts)
         {"empty text", "", 10, {""}},
         {"short line", "84 41", 10, {"84 41"}},
         {"exactly a row", "84 41 01", 8, {"84 41 01"}},
-        {"dotted bits break at the row's end", "1.01.000.1.0010.1", 5, {"1.01.", "000.1", ".0010", ".1"}},
-        {"dotted bits in whole rows", "1.01.000.1.0", 4, {"1.01", ".000", ".1.0"}},
+        {"dotted bits break after a dot", "1.01.000.1.0010.1", 5, {"1.01.", "000.", "1.", "0010.", "1"}},
+        {"a code filling a row to its end moves down", "1.01.000.1.0", 4, {"1.", "01.", "000.", "1.0"}},
         {"one cell a row", "1.0", 1, {"1", ".", "0"}},
         {"number longer than a row", "10000100 01", 5, {"10000", "100 ", "01"}},
         {"space just past the row", "84 41 01 42", 5, {"84 41", "01 42"}},
@@ -421,15 +421,27 @@ TEST_F(HideMemoTest, RowsOfTexts)
     }
 }
 
-TEST_F(HideMemoTest, LongDottedLineFillsEveryRowButTheLast)
+TEST_F(HideMemoTest, LongDottedLineBreaksOnlyBetweenCodes)
 {
     QString bits = QStringLiteral("1.01.000.1.0010.").repeated(125000) + QStringLiteral("11");  // 2000002 characters
     memo.setPlainText(bits);
     const qsizetype columns = memo.charactersPerRow();
-    ASSERT_EQ(memo.rowCount(), (bits.size() + columns - 1) / columns);
-    for (qsizetype row : {qsizetype{0}, qsizetype{1}, memo.rowCount() / 2, memo.rowCount() - 2})
-        EXPECT_EQ(memo.rowText(row), bits.mid(row * columns, columns)) << "row " << row;
-    EXPECT_EQ(memo.rowText(memo.rowCount() - 1), bits.mid((memo.rowCount() - 1) * columns));
+    ASSERT_GE(columns, 5);
+    QString joined;
+    for (qsizetype row = 0; row < memo.rowCount(); ++row) {
+        const QString text = memo.rowText(row);
+        ASSERT_LE(text.size(), columns) << "row " << row;
+        // A row ends after a dot, and no further code would have fitted.
+        if (row + 1 < memo.rowCount()) {
+            ASSERT_TRUE(text.endsWith(QLatin1Char('.'))) << "row " << row << ": " << text.toStdString();
+            qsizetype next = bits.indexOf(QLatin1Char('.'), joined.size() + text.size());
+            if (next < 0)
+                next = bits.size() - 1;
+            ASSERT_GT(next + 1 - joined.size(), columns) << "row " << row;
+        }
+        joined += text;
+    }
+    EXPECT_EQ(joined, bits);
     SendKey(&memo, Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(memo.firstVisibleRow(), memo.verticalScrollBar()->maximum());
     EXPECT_GT(memo.firstVisibleRow(), 0);

@@ -11,6 +11,7 @@
 #include "huffman/core/prefix_codes.h"
 #include "huffman/files/huffman_file_commands.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/layout_faults.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
 #include <QTemporaryDir>
@@ -291,7 +293,16 @@ TEST_F(HuffmanFilesTest, ALongJobMovesTheBarRefusesOtherCommandsAndStopsOnCancel
     std::vector<int> seen;
     bool barAndCancelShown = true;
     bool othersOff = true;
+    // The bar and the button cover nothing of the footer, at the designed size and the least.
+    QStringList faults;
     QMetaObject::Connection watch = QObject::connect(form_->Runner, &CommandRunner::progress, form_.get(), [&](int p) {
+        if (seen.empty()) {
+            for (const QSize size : {QSize(615, 473), form_->minimumSize(), QSize(1280, 800)}) {
+                form_->resize(size);
+                for (const QString& fault : LayoutFaults(form_.get()))
+                    faults << QStringLiteral("%1 x %2: %3").arg(size.width()).arg(size.height()).arg(fault);
+            }
+        }
         seen.push_back(p);
         barAndCancelShown = barAndCancelShown && form_->ProgressBar1->isVisible() && form_->CancelBtn->isVisible();
         othersOff = othersOff && !form_->PackBtn->isEnabled() && !form_->MethodCB->isEnabled() &&
@@ -304,13 +315,15 @@ TEST_F(HuffmanFilesTest, ALongJobMovesTheBarRefusesOtherCommandsAndStopsOnCancel
     EXPECT_GE(seen.size(), 5u);
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_TRUE(barAndCancelShown);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(othersOff);
     EXPECT_FALSE(form_->ProgressBar1->isVisible());
     EXPECT_TRUE(form_->PackBtn->isEnabled());
     EXPECT_TRUE(form_->PackedMemo->toPlainText().isEmpty()) << "F4 was refused during the job";
     EXPECT_EQ(texts(DialogKind::Information).size(), 1);
 
-    // The cancel button in the middle: nothing written, nothing said.
+    // The cancel button in the middle: nothing written, no message; the status line says
+    // the command was stopped, until the text changes.
     dialogs_.clear();
     ASSERT_TRUE(QFile::remove(path("big.txt.huf")));
     watch = QObject::connect(form_->Runner, &CommandRunner::progress, form_.get(), [&](int p) {
@@ -323,6 +336,9 @@ TEST_F(HuffmanFilesTest, ALongJobMovesTheBarRefusesOtherCommandsAndStopsOnCancel
     EXPECT_TRUE(texts(DialogKind::Information).isEmpty());
     EXPECT_TRUE(texts(DialogKind::Error).isEmpty());
     EXPECT_FALSE(form_->Runner->busy());
+    EXPECT_EQ(form_->FromStatusBar->text(), QStringLiteral("Команда отменена"));
+    form_->FromMemo->loadText(QStringLiteral("abc"));
+    EXPECT_EQ(form_->FromStatusBar->text(), QStringLiteral("3 байта = 24 бита"));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "common/ui/zq_hide_memo.h"
 #include "common/ui/zq_hide_rich_edit.h"
 #include "common/version.h"
+#include "tests/support/layout_faults.h"
 #include "tests/support/on_next_modal.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +33,13 @@
 #include <vector>
 
 namespace {
+
+// Four paragraphs of a pupil's Russian text: rare letters get long codes.
+const QString kFourParagraphs = QStringLiteral(
+    "Белеет парус одинокой в тумане моря голубом!.. Что ищет он в стране далекой? Что кинул он в краю родном?\n"
+    "Играют волны - ветер свищет, и мачта гнется и скрыпит... Увы! он счастия не ищет и не от счастия бежит!\n"
+    "Под ним струя светлей лазури, над ним луч солнца золотой... А он, мятежный, просит бури, как будто в бурях есть покой!\n"
+    "Бэкон, Эйлер и Шеннон: ёмкость канала, энтропия, код Хаффмана, 1, 2, 3; «цитата» (скобки) и т. д.\n");
 
 class HuffmanFormTest : public ::testing::Test {
 protected:
@@ -450,6 +459,117 @@ void Drag(QWidget* splitter, QPoint delta)
     // relative to where it then stands.
     QTest::mouseMove(splitter, from + delta);
     QTest::mouseRelease(splitter, Qt::LeftButton, {}, from);
+}
+
+// Each item of the code list can be read whole: a list narrower than its widest item
+// scrolls sideways as far as that item reaches, and pointing at an item shows the whole of
+// it, as the list displays it, as its tooltip. Widening the list with Splitter2 gives the
+// items the room.
+TEST_F(HuffmanFormTest, EveryCodeListItemCanBeReadWhole)
+{
+    struct Case {
+        const char* what;
+        int method;
+        bool sym256;
+    };
+    const Case cases[] = {
+        {"Huffman codes", 0, false},
+        {"Shannon-Fano codes", 1, false},
+        {"the LZW dictionary of 256 symbols", 2, true},
+    };
+    fromMemo()->loadText(kFourParagraphs);
+    TCodeListBox* list = form_->CodesLB;
+    QScrollBar* sideways = list->horizontalScrollBar();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Wide enough for the left column to give the list room.
+        form_->resize(800, 473);
+        setOptions(c.method, true, c.sym256);
+        ASSERT_GT(list->count(), 30);
+        const QFontMetrics metrics(list->font());
+        int widest = 0;
+        int widestRow = 0;
+        for (int row = 0; row < list->count(); ++row) {
+            const int width = metrics.horizontalAdvance(list->displayedText(row));
+            if (width > widest) {
+                widest = width;
+                widestRow = row;
+            }
+        }
+        ASSERT_GT(widest, list->viewport()->width()) << "the case needs an item wider than the list";
+        QApplication::processEvents();
+        EXPECT_TRUE(sideways->isVisible());
+        EXPECT_GE(sideways->maximum() + list->viewport()->width(), widest) << "the scroll reaches the item's end";
+
+        // The tooltip of the widest item, scrolled into view: the whole item as shown.
+        list->scrollToItem(list->item(widestRow));
+        const QRect cell = list->visualItemRect(list->item(widestRow));
+        QHelpEvent help(QEvent::ToolTip, cell.center(), list->viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(list->viewport(), &help);
+        EXPECT_EQ(QToolTip::text(), list->displayedText(widestRow));
+        const QString item = list->item(widestRow)->text();
+        if (c.method != 2)
+            EXPECT_TRUE(QToolTip::text().endsWith(item.section(QLatin1Char(' '), -1))) << "the code to its last bit";
+        else
+            EXPECT_TRUE(QToolTip::text().startsWith(QLatin1Char(' ') + item.section(QLatin1Char(' '), 1, 1)));
+        QToolTip::hideText();
+
+        // Splitter2 widens the list by as much as it narrows the left column.
+        const int before = list->width();
+        const int scrollBefore = sideways->maximum();
+        Drag(form_->Splitter2, QPoint(-60, 0));
+        QApplication::processEvents();
+        EXPECT_EQ(list->width(), before + 60);
+        EXPECT_EQ(sideways->maximum(), std::max(0, scrollBefore - 60));
+        Drag(form_->Splitter2, QPoint(60, 0));
+    }
+}
+
+// Whatever the size down to the least, wherever the splitters stand, whichever method shows
+// its options: every control shows whole and none covers another.
+TEST_F(HuffmanFormTest, EveryControlShowsAtEverySizeAndSplitterPosition)
+{
+    struct Case {
+        const char* what;
+        QSize size;     // the window's size first; 0 x 0: the least size
+        int method;
+        QPoint split2;  // dragged afterwards
+        QPoint split1;
+        QSize then;     // resized to at the end; 0 x 0: the least size; invalid: stays
+    };
+    const QSize least(0, 0);
+    const Case cases[] = {
+        {"designed size", QSize(615, 473), 0, {}, {}, {}},
+        {"least size", least, 0, {}, {}, {}},
+        {"least size, LZW with its options", least, 2, {}, {}, {}},
+        {"least size, the list as wide as it goes", least, 0, QPoint(-600, 0), {}, {}},
+        {"least size, the list as narrow as it goes", least, 0, QPoint(600, 0), {}, {}},
+        {"least size, the text pane as high as it goes", least, 0, {}, QPoint(0, 400), {}},
+        {"least size, the bit string as high as it goes", least, 1, {}, QPoint(0, -400), {}},
+        {"large, the list widened, then the least size", QSize(1280, 800), 0, QPoint(-900, 0), {}, least},
+        {"large, the text pane tall, then the least size", QSize(1280, 800), 2, {}, QPoint(0, 500), least},
+        {"large, the bit string tall, then the least size", QSize(1280, 800), 0, {}, QPoint(0, -500), least},
+        {"large, the list narrowed", QSize(1280, 800), 0, QPoint(1200, 0), {}, {}},
+    };
+    fromMemo()->loadText(kFourParagraphs);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // From the designed layout each time.
+        form_->resize(615, 473);
+        Drag(form_->Splitter2, QPoint(form_->PanelLeftMiddle->width() - 460, 0));
+        Drag(form_->Splitter1, QPoint(0, 160 - form_->PanelLeftUp->height()));
+        form_->resize(c.size == least ? form_->minimumSize() : c.size);
+        method()->setCurrentIndex(c.method);
+        if (!c.split2.isNull())
+            Drag(form_->Splitter2, c.split2);
+        if (!c.split1.isNull())
+            Drag(form_->Splitter1, c.split1);
+        if (c.then.isValid())
+            form_->resize(c.then == least ? form_->minimumSize() : c.then);
+        QApplication::processEvents();
+        const QStringList faults = LayoutFaults(form_.get());
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 TEST_F(HuffmanFormTest, ResizingKeepsTheRightWidthAndTheMemoRatio)

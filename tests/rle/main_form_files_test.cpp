@@ -12,6 +12,7 @@
 #include "common/ui/zq_hide_rich_edit.h"
 #include "rle/core/rle_coder.h"
 #include "rle/files/rle_file_commands.h"
+#include "tests/support/layout_faults.h"
 #include "tests/support/on_next_modal.h"
 
 #include <QApplication>
@@ -824,8 +825,18 @@ TEST_F(MainFormFilesTest, FileWorkRunsOffTheGuiThreadWithTheBarMovingAndEscStops
     std::vector<int> seen;
     bool barShown = true;
     bool refusedWhileRunning = true;
+    // The bar and its cancel button cover nothing of the footer, down to the least size.
+    QStringList faults;
     const QMetaObject::Connection watch =
         QObject::connect(form_->Runner, &CommandRunner::progress, form_.get(), [&](int percent) {
+            if (seen.empty()) {
+                for (const QSize size : {QSize(743, 492), form_->minimumSize(), QSize(1280, 800)}) {
+                    form_->resize(size);
+                    for (const QString& fault : LayoutFaults(form_.get()))
+                        faults << QStringLiteral("%1 x %2: %3").arg(size.width()).arg(size.height()).arg(fault);
+                }
+                barShown = barShown && control<QToolButton>("CancelBtn")->isVisible();
+            }
             seen.push_back(percent);
             barShown = barShown && bar->isVisible();
             // Other commands are refused meanwhile, quietly.
@@ -835,12 +846,14 @@ TEST_F(MainFormFilesTest, FileWorkRunsOffTheGuiThreadWithTheBarMovingAndEscStops
     QObject::disconnect(watch);
     EXPECT_GE(seen.size(), 3u);
     EXPECT_TRUE(barShown);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(refusedWhileRunning);
     EXPECT_FALSE(bar->isVisible());
     EXPECT_EQ(texts(DialogKind::Information).size(), 1);
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("big.bin.rle"))));
 
-    // Esc in the middle: no file, no message, the window usable again.
+    // Esc in the middle: no file, no message, the window usable again; the status line under
+    // the packed bytes says the command was stopped.
     script().clear();
     ASSERT_TRUE(QFile::remove(path(QStringLiteral("big.bin"))));
     const QMetaObject::Connection esc =
@@ -856,6 +869,7 @@ TEST_F(MainFormFilesTest, FileWorkRunsOffTheGuiThreadWithTheBarMovingAndEscStops
     EXPECT_TRUE(texts(DialogKind::Error).isEmpty());
     EXPECT_FALSE(bar->isVisible());
     EXPECT_FALSE(form_->Runner->busy());
+    EXPECT_EQ(control<QLabel>("StatusBar2")->text(), QStringLiteral("Команда отменена"));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "common/ui/zq_hide_memo.h"
 #include "common/version.h"
 #include "rle/core/rle_coder.h"
+#include "tests/support/layout_faults.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -241,6 +242,53 @@ TEST_F(MainFormTest, DesignedSizesAreTheInitialSizes)
     EXPECT_EQ(control<QWidget>("LPanel")->width(), 348);
     EXPECT_EQ(control<QWidget>("Panel4")->height(), 129);
     EXPECT_GT(hexEditor()->width(), 500);
+}
+
+// The window cannot be made smaller than a least size; at it, at any larger size and wherever
+// the splitters are dragged, every control shows whole and none covers another.
+TEST_F(MainFormTest, EveryControlShowsAtEverySizeAndSplitterPosition)
+{
+    form_->resize(300, 252);
+    EXPECT_GT(form_->minimumWidth(), 300);
+    EXPECT_EQ(form_->size(), form_->minimumSize().expandedTo(QSize(300, 252))) << "it stops at its least size";
+    EXPECT_LE(form_->minimumWidth(), 743);
+    EXPECT_LE(form_->minimumHeight(), 492);
+
+    type(QStringLiteral("Съешь же ещё этих мягких французских булок, да выпей чаю\n"));
+    click("PackBtn");
+    struct Case {
+        const char* what;
+        QSize size;  // 0 x 0: the least size
+        int split1;  // the left pane's wanted width; -1: as designed
+        int split2;  // the code line's wanted height; -1: as designed
+    };
+    const QSize least(0, 0);
+    const Case cases[] = {
+        {"designed size", QSize(743, 492), -1, -1},
+        {"least size", least, -1, -1},
+        {"least size, the text pane as narrow as it goes", least, 0, -1},
+        {"least size, the text pane as wide as it goes", least, 5000, -1},
+        {"least size, the code line as low as it goes", least, -1, 0},
+        {"least size, the code line as high as it goes", least, -1, 5000},
+        {"large, both splitters at one end", QSize(1280, 800), 0, 5000},
+        {"large, both splitters at the other end", QSize(1280, 800), 5000, 0},
+    };
+    auto* splitter1 = control<QSplitter>("Splitter1");
+    auto* splitter2 = control<QSplitter>("Splitter2");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form_->resize(c.size == least ? form_->minimumSize() : c.size);
+        QApplication::processEvents();
+        const int width = splitter1->width() - splitter1->handleWidth();
+        const int height = splitter2->height() - splitter2->handleWidth();
+        if (c.split1 >= 0)
+            splitter1->setSizes({c.split1, width - c.split1});
+        if (c.split2 >= 0)
+            splitter2->setSizes({height - c.split2, c.split2});
+        QApplication::processEvents();
+        const QStringList faults = LayoutFaults(form_.get());
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 // Offsets grow with the data; at the designed size the hex view still shows every column of
