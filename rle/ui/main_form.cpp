@@ -58,6 +58,7 @@ void TMainForm::ConnectHandlers()
     connect(BinMemo, &TzqHideMemo::textChanged, this, &TMainForm::MemoChange);
     connect(HexEditor, &::HexEditor::keyDown, this, &TMainForm::HexEditorKeyDown);
     connect(HexEditor, &::HexEditor::keyUp, this, &TMainForm::HexEditorKeyUp);
+    connect(HexEditor, &::HexEditor::insertModeChanged, this, &TMainForm::ShowEditMode);
 }
 
 void TMainForm::FormCreate()
@@ -200,6 +201,16 @@ void TMainForm::ShowSizes(int Which)
         }
         StatusBar2->setText(line);
     }
+}
+
+void TMainForm::ShowEditMode()
+{
+    EditModeLabel->setText(EditModeText(HexEditor->insertMode()));
+}
+
+QString TMainForm::EditModeText(bool insertMode)
+{
+    return insertMode ? tr("Вставка") : tr("Замена");
 }
 
 void TMainForm::ShowCodes(std::span<const std::uint8_t> Stream)

@@ -74,6 +74,8 @@ public:
     QButtonGroup* NotationGroup = nullptr;  // BinBtn and HexBtn: exactly one is down
     TzqHideMemo* BinMemo = nullptr;
     QLabel* StatusBar2 = nullptr;
+    // At the right end of StatusBar2: whether typing in HexEditor inserts or overwrites.
+    QLabel* EditModeLabel = nullptr;
 
     QFrame* Panel3 = nullptr;
     QLabel* Label6 = nullptr;
@@ -127,6 +129,9 @@ public:
     // Rewrites the code line: the bytes as two hexadecimal digits (HexBtn down) or eight
     // binary digits each, one space between them.
     void ShowCodes(std::span<const std::uint8_t> Stream);
+    // EditModeLabel follows HexEditor's mode: "Вставка" or "Замена".
+    void ShowEditMode();
+    static QString EditModeText(bool insertMode);
     // The eight binary digits of b, most significant first: 5 -> "00000101".
     static QString ByteToBin(std::uint8_t b);
     // The code line of bytes: hexadecimal or binary numbers joined by single spaces.
