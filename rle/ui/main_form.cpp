@@ -63,10 +63,6 @@ void TMainForm::ConnectHandlers()
 
 void TMainForm::FormCreate()
 {
-    StartFolder = DefaultDialogFolder();
-    for (FileDialogOptions* dialog : {&OpenDialog1, &OpenDialog2, &SaveDialog1, &SaveDialog2})
-        dialog->folder = StartFolder;
-
     const QString version = QStringLiteral(ZQ_VERSION);
     if (!version.isEmpty())
         setWindowTitle(tr("%1. Версия %2").arg(tr(kCaption.toUtf8().constData()), version));

@@ -4,7 +4,7 @@
 // numbers, in BinMemo; the status lines show the sizes and the compression ratio; the
 // packed bytes, edited or not, unpack back into Memo.
 //
-// The window keeps no data of its own beyond its file dialogs' folders and names: the text
+// The window keeps no data of its own beyond its file dialogs' settings: the text
 // is what Memo holds, the packed bytes are what HexEditor holds, and the notation of the
 // code line is whichever of HexBtn and BinBtn is down. Every control is a public member
 // whose objectName is its member name. The two file commands pack and unpack whole files
@@ -87,12 +87,9 @@ public:
     // Runs every command, one at a time; file work on a worker thread.
     CommandRunner* Runner = nullptr;
 
-    // The folder the file dialogs start in (set by FormCreate).
-    QString StartFolder;
-
-    // The file dialogs: what each shows and enforces. Their folders start at StartFolder;
-    // an open dialog then opens where its last file was chosen, a save dialog in the
-    // folder of the file being saved. SaveDialog2 proposes the name last chosen in it.
+    // The file dialogs: what each shows and enforces. Each starts where the last file was
+    // chosen in any of them (UserDialogs keeps that; the first time the program's folder).
+    // SaveDialog2 proposes the name last chosen in it.
     FileDialogOptions OpenDialog1;  // a file to pack
     FileDialogOptions OpenDialog2;  // a packed file to unpack
     FileDialogOptions SaveDialog1;  // another name for the packed file when its name is taken
