@@ -753,6 +753,18 @@ overhead</translation>
         <source>Сравнение методов (F8)</source>
         <translation>Compare the methods (F8)</translation>
     </message>
+    <message>
+        <source>Вставка</source>
+        <translation>Insert</translation>
+    </message>
+    <message>
+        <source>Замена</source>
+        <translation>Overwrite</translation>
+    </message>
+    <message>
+        <source>Ввод в шестнадцатеричном редакторе: вставка или замена байтов (клавиша Insert)</source>
+        <translation>Typing in the hex editor: inserts or overwrites bytes (the Insert key switches)</translation>
+    </message>
 </context>
 <context>
     <name>TStepForm</name>

@@ -63,12 +63,15 @@ public:
         qWarning().noquote() << "ScriptedDialogs:" << what;
     };
 
-    QString openFileName(QWidget*, const FileDialogOptions& options) override { return fileDialog(DialogKind::OpenFile, options); }
-    QString saveFileName(QWidget*, const FileDialogOptions& options) override { return fileDialog(DialogKind::SaveFile, options); }
     void warning(QWidget*, const QString& text) override { message(DialogKind::Warning, text); }
     void information(QWidget*, const QString& text) override { message(DialogKind::Information, text); }
     void error(QWidget*, const QString& text) override { message(DialogKind::Error, text); }
     void plainMessage(QWidget*, const QString& text) override { message(DialogKind::Plain, text); }
+
+protected:
+    // Recorded with the folder the dialog starts in (options.folder is always set here).
+    QString askOpenFileName(QWidget*, const FileDialogOptions& options) override { return fileDialog(DialogKind::OpenFile, options); }
+    QString askSaveFileName(QWidget*, const FileDialogOptions& options) override { return fileDialog(DialogKind::SaveFile, options); }
 
 private:
     struct Reply {

@@ -183,18 +183,62 @@ QString QtNameFilter(const FileDialogFilter& filter)
 
 QString DefaultDialogFolder()
 {
-    const QFileInfo own(QCoreApplication::applicationDirPath());
+    return DefaultDialogFolder(QCoreApplication::applicationDirPath());
+}
+
+QString DefaultDialogFolder(const QString& programFolder)
+{
+    const QFileInfo own(programFolder);
     if (own.isDir() && own.isWritable())
         return own.absoluteFilePath();
     return QDir::homePath();
 }
 
-QString QtUserDialogs::openFileName(QWidget* parent, const FileDialogOptions& options)
+QString UserDialogs::startFolder() const
+{
+    if (lastFolder_.isEmpty())
+        return DefaultDialogFolder();
+    // The folder may have been removed or renamed since: the dialog opens as near to it as
+    // it can, not in a place of its own choosing.
+    QString folder = lastFolder_;
+    while (!QFileInfo(folder).isDir()) {
+        const QString up = QFileInfo(folder).absolutePath();
+        if (up == folder)
+            return DefaultDialogFolder();
+        folder = up;
+    }
+    return folder;
+}
+
+QString UserDialogs::chosenIn(const QString& chosen)
+{
+    if (!chosen.isEmpty())
+        lastFolder_ = QFileInfo(chosen).absolutePath();
+    return chosen;
+}
+
+QString UserDialogs::openFileName(QWidget* parent, const FileDialogOptions& options)
+{
+    FileDialogOptions shown = options;
+    if (shown.folder.isEmpty())
+        shown.folder = startFolder();
+    return chosenIn(askOpenFileName(parent, shown));
+}
+
+QString UserDialogs::saveFileName(QWidget* parent, const FileDialogOptions& options)
+{
+    FileDialogOptions shown = options;
+    if (shown.folder.isEmpty())
+        shown.folder = startFolder();
+    return chosenIn(askSaveFileName(parent, shown));
+}
+
+QString QtUserDialogs::askOpenFileName(QWidget* parent, const FileDialogOptions& options)
 {
     return RunFileDialog(parent, options, false);
 }
 
-QString QtUserDialogs::saveFileName(QWidget* parent, const FileDialogOptions& options)
+QString QtUserDialogs::askSaveFileName(QWidget* parent, const FileDialogOptions& options)
 {
     FileDialogOptions next = options;
     for (;;) {

@@ -28,15 +28,24 @@ struct FileDialogOptions {
     bool refuseReadOnly = false;      // save dialogs: a read-only existing file is refused
 };
 
+// A program holds one UserDialogs for all its windows, so that its file dialogs share where
+// they start: in the folder of the file last chosen in any of them during this run (open or
+// save, whichever command or window asked), the first time in DefaultDialogFolder(). The
+// pupil who has just packed a file in a folder finds the next dialog there.
 class UserDialogs {
 public:
     virtual ~UserDialogs() = default;
 
-    // The chosen file's absolute path, or an empty string when the user cancels.
-    virtual QString openFileName(QWidget* parent, const FileDialogOptions& options) = 0;
-    // The chosen file's absolute path, or an empty string when the user cancels. With
-    // overwritePrompt set, a returned existing file is one the user agreed to replace.
-    virtual QString saveFileName(QWidget* parent, const FileDialogOptions& options) = 0;
+    // The chosen file's absolute path, or an empty string when the user cancels. The dialog
+    // starts in options.folder when that is set, else in startFolder().
+    QString openFileName(QWidget* parent, const FileDialogOptions& options);
+    // As openFileName. With overwritePrompt set, a returned existing file is one the user
+    // agreed to replace.
+    QString saveFileName(QWidget* parent, const FileDialogOptions& options);
+    // Where the next file dialog starts: the folder of the file last chosen (or, should that
+    // folder be gone, the nearest folder above it that is still there); DefaultDialogFolder()
+    // before any file was chosen.
+    QString startFolder() const;
 
     // Message boxes with one OK button; they return when the user has closed them. Lines of a
     // longer text may be joined by "\n" or by "\r\n".
@@ -45,18 +54,30 @@ public:
     virtual void error(QWidget* parent, const QString& text) = 0;        // a command failed
     // A box with no icon, titled with the application's name (the decoder's "Ошибка!").
     virtual void plainMessage(QWidget* parent, const QString& text) = 0;
+
+protected:
+    // Shows the file dialog itself, in options.folder (always set); results as above.
+    virtual QString askOpenFileName(QWidget* parent, const FileDialogOptions& options) = 0;
+    virtual QString askSaveFileName(QWidget* parent, const FileDialogOptions& options) = 0;
+
+private:
+    QString chosenIn(const QString& chosen);
+
+    QString lastFolder_;  // the folder of the file last chosen; empty until one is
 };
 
 // The real dialogs: Qt's own (non-native) file dialog with Russian labels and a Russian
 // overwrite question, and QMessageBox. Texts are shown as plain text, never as markup.
 class QtUserDialogs final : public UserDialogs {
 public:
-    QString openFileName(QWidget* parent, const FileDialogOptions& options) override;
-    QString saveFileName(QWidget* parent, const FileDialogOptions& options) override;
     void warning(QWidget* parent, const QString& text) override;
     void information(QWidget* parent, const QString& text) override;
     void error(QWidget* parent, const QString& text) override;
     void plainMessage(QWidget* parent, const QString& text) override;
+
+protected:
+    QString askOpenFileName(QWidget* parent, const FileDialogOptions& options) override;
+    QString askSaveFileName(QWidget* parent, const FileDialogOptions& options) override;
 };
 
 // Titles of the message boxes, in Russian; the boxes show them translated (context "UserDialogs").
@@ -64,9 +85,11 @@ inline const QString kWarningTitle = QString::fromUtf8(QT_TRANSLATE_NOOP("UserDi
 inline const QString kInformationTitle = QString::fromUtf8(QT_TRANSLATE_NOOP("UserDialogs", "Информация"));
 inline const QString kErrorTitle = QString::fromUtf8(QT_TRANSLATE_NOOP("UserDialogs", "Ошибка"));
 
-// Where file dialogs start: the program's own folder when the user can write there, else
-// the user's home folder.
+// Where a program's file dialogs start the first time: its own folder when the user can
+// write there, else (an installed program's /usr/bin) the user's home folder.
 QString DefaultDialogFolder();
+// The same rule for a program whose executable lies in programFolder.
+QString DefaultDialogFolder(const QString& programFolder);
 
 // The name-filter line Qt's dialog takes for one entry: the description, followed by the
 // pattern in parentheses when the description does not already end with exactly it.

@@ -133,9 +133,6 @@ void TMainForm::CreateFileDialogs()
 
 void TMainForm::FormCreate()
 {
-    const QString folder = DefaultDialogFolder();
-    for (FileDialogOptions* dialog : {&OpenDialog1, &OpenDialog2, &SaveDialog1, &SaveDialog2})
-        dialog->folder = folder;
     // Chosen before the handlers are connected: the LZW options stay hidden, nothing is packed.
     MethodCB->setCurrentIndex(0);
     MemoHeightRatio = static_cast<double>(FromMemoHeight()) / PackedMemoHeight();

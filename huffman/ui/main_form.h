@@ -108,7 +108,8 @@ public:
     QLabel* Panel2 = nullptr;  // a panel showing a caption
     TCodeListBox* CodesLB = nullptr;
 
-    // The file dialogs (their folders start at the program's folder, set by FormCreate).
+    // The file dialogs. Each starts where the last file was chosen in any dialog of the
+    // program (UserDialogs keeps that; the first time the program's folder).
     FileDialogOptions OpenDialog1;  // a file to compress or to analyse
     FileDialogOptions OpenDialog2;  // a packed file to decompress
     FileDialogOptions SaveDialog1;  // another name for the packed file

@@ -31,8 +31,6 @@ ExistingTarget ConsentFor(const QString& picked)
     return IsTaken(picked) ? ExistingTarget::Replace : ExistingTarget::Keep;
 }
 
-QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
-
 // The method's extension without its dot, as the dialogs' default extension.
 QString DefaultSuffix(std::uint8_t method)
 {
@@ -67,14 +65,12 @@ void TMainForm::OpenBtn1Click()
         const QString chosen = dialogs_.openFileName(this, OpenDialog1);
         if (chosen.isEmpty())
             return;
-        OpenDialog1.folder = FolderOf(chosen);
         RequireCompressible(chosen);
 
         QString target = PackedHuffmanName(chosen, method);
         ExistingTarget existing = ExistingTarget::Keep;
         if (IsTaken(target)) {
             dialogs_.warning(this, CompressedNameTakenText(target));
-            SaveDialog1.folder = FolderOf(target);
             SaveDialog1.fileName.clear();
             SaveDialog1.defaultSuffix = DefaultSuffix(method);
             SaveDialog1.selectedFilter = method;
@@ -110,7 +106,6 @@ void TMainForm::OpenBtn2Click()
         const QString chosen = dialogs_.openFileName(this, OpenDialog2);
         if (chosen.isEmpty())
             return;
-        OpenDialog2.folder = FolderOf(chosen);
 
         // A file of another format, or whose stored name leaves nothing to write under, ends
         // here with its message; nothing is written.
@@ -120,7 +115,6 @@ void TMainForm::OpenBtn2Click()
         ExistingTarget existing = ExistingTarget::Keep;
         if (otherName) {
             dialogs_.warning(this, UnpackedNameTakenText(head.storedName));
-            SaveDialog2.folder = FolderOf(target);
             SaveDialog2.fileName.clear();
             target = dialogs_.saveFileName(this, SaveDialog2);
             if (target.isEmpty())
@@ -153,7 +147,6 @@ void TMainForm::AnalyzeBtnClick()
         const QString chosen = dialogs_.openFileName(this, OpenDialog1);
         if (chosen.isEmpty())
             return;
-        OpenDialog1.folder = FolderOf(chosen);
         QStringList report;
         Runner->runJob([&](const FileProgress& progress) {
             report = AnalyseFileWithProgress(State, chosen, method, progress);

@@ -322,7 +322,6 @@ void TTreeForm::SaveBtnClick()
     options.filters = {{tr("Рисунок PNG (*.png)"), QStringLiteral("*.png")},
                        {tr("Рисунок SVG (*.svg)"), QStringLiteral("*.svg")}};
     options.defaultSuffix = QStringLiteral("png");
-    options.folder = DefaultDialogFolder();
     options.fileName = tr("дерево.png");
     options.overwritePrompt = true;
     options.refuseReadOnly = true;

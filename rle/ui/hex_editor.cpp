@@ -60,8 +60,11 @@ bool HexEditor::insertMode() const { return insertMode_; }
 
 void HexEditor::setInsertMode(bool on)
 {
+    if (on == insertMode_)
+        return;
     insertMode_ = on;
     viewport()->update();
+    emit insertModeChanged(on);
 }
 
 void HexEditor::setCaretPosition(std::int64_t pos)

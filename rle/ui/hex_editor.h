@@ -6,7 +6,8 @@
 // The window uses exactly the five roles below; everything else is the editor's own
 // business (caret, overwrite/insert mode, undo/redo, change marks, selection, copy).
 //
-// Keys: hex digits (or characters, in the text column) overwrite or insert, Insert switches
+// Keys: hex digits (or characters, in the text column) overwrite or insert (the Cyrillic
+// letters of the keys A to F under the Russian layout count as those digits), Insert switches
 // the mode, Delete and Backspace remove bytes in insert mode only, arrows, Page Up/Down,
 // Home/End and Ctrl+Home/End move (with Shift they select), Ctrl+C copies the selection as
 // hex text, Ctrl+Z undoes, Ctrl+Y (or Ctrl+Shift+Z) redoes. Every other key is left
@@ -72,6 +73,8 @@ signals:
     void keyUp(QKeyEvent* event);
     // Any change of the bytes (edit, undo, redo, setData, appendBytes).
     void dataChanged();
+    // The Insert key (or setInsertMode) switched between inserting and overwriting.
+    void insertModeChanged(bool insertMode);
 
 protected:
     bool event(QEvent* event) override;

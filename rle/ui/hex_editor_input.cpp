@@ -12,6 +12,9 @@
 
 namespace {
 
+// The digit a typed character stands for, or -1. Under the Russian layout the keys A to F
+// type Ф И С В У А: a pupil who presses the key marked A means the digit A, so those
+// letters (either case) count as the digits of their keys.
 int HexDigitValue(QChar c)
 {
     const char16_t u = c.unicode();
@@ -21,7 +24,15 @@ int HexDigitValue(QChar c)
         return u - u'a' + 10;
     if (u >= u'A' && u <= u'F')
         return u - u'A' + 10;
-    return -1;
+    switch (c.toUpper().unicode()) {
+    case u'Ф': return 0xA;
+    case u'И': return 0xB;
+    case u'С': return 0xC;
+    case u'В': return 0xD;
+    case u'У': return 0xE;
+    case u'А': return 0xF;
+    default: return -1;
+    }
 }
 
 bool IsUndo(const QKeyEvent* e)

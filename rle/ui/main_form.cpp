@@ -58,14 +58,11 @@ void TMainForm::ConnectHandlers()
     connect(BinMemo, &TzqHideMemo::textChanged, this, &TMainForm::MemoChange);
     connect(HexEditor, &::HexEditor::keyDown, this, &TMainForm::HexEditorKeyDown);
     connect(HexEditor, &::HexEditor::keyUp, this, &TMainForm::HexEditorKeyUp);
+    connect(HexEditor, &::HexEditor::insertModeChanged, this, &TMainForm::ShowEditMode);
 }
 
 void TMainForm::FormCreate()
 {
-    StartFolder = DefaultDialogFolder();
-    for (FileDialogOptions* dialog : {&OpenDialog1, &OpenDialog2, &SaveDialog1, &SaveDialog2})
-        dialog->folder = StartFolder;
-
     const QString version = QStringLiteral(ZQ_VERSION);
     if (!version.isEmpty())
         setWindowTitle(tr("%1. Версия %2").arg(tr(kCaption.toUtf8().constData()), version));
@@ -200,6 +197,16 @@ void TMainForm::ShowSizes(int Which)
         }
         StatusBar2->setText(line);
     }
+}
+
+void TMainForm::ShowEditMode()
+{
+    EditModeLabel->setText(EditModeText(HexEditor->insertMode()));
+}
+
+QString TMainForm::EditModeText(bool insertMode)
+{
+    return insertMode ? tr("Вставка") : tr("Замена");
 }
 
 void TMainForm::ShowCodes(std::span<const std::uint8_t> Stream)

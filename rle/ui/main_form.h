@@ -4,7 +4,7 @@
 // numbers, in BinMemo; the status lines show the sizes and the compression ratio; the
 // packed bytes, edited or not, unpack back into Memo.
 //
-// The window keeps no data of its own beyond its file dialogs' folders and names: the text
+// The window keeps no data of its own beyond its file dialogs' settings: the text
 // is what Memo holds, the packed bytes are what HexEditor holds, and the notation of the
 // code line is whichever of HexBtn and BinBtn is down. Every control is a public member
 // whose objectName is its member name. The two file commands pack and unpack whole files
@@ -74,6 +74,8 @@ public:
     QButtonGroup* NotationGroup = nullptr;  // BinBtn and HexBtn: exactly one is down
     TzqHideMemo* BinMemo = nullptr;
     QLabel* StatusBar2 = nullptr;
+    // At the right end of StatusBar2: whether typing in HexEditor inserts or overwrites.
+    QLabel* EditModeLabel = nullptr;
 
     QFrame* Panel3 = nullptr;
     QLabel* Label6 = nullptr;
@@ -87,12 +89,9 @@ public:
     // Runs every command, one at a time; file work on a worker thread.
     CommandRunner* Runner = nullptr;
 
-    // The folder the file dialogs start in (set by FormCreate).
-    QString StartFolder;
-
-    // The file dialogs: what each shows and enforces. Their folders start at StartFolder;
-    // an open dialog then opens where its last file was chosen, a save dialog in the
-    // folder of the file being saved. SaveDialog2 proposes the name last chosen in it.
+    // The file dialogs: what each shows and enforces. Each starts where the last file was
+    // chosen in any of them (UserDialogs keeps that; the first time the program's folder).
+    // SaveDialog2 proposes the name last chosen in it.
     FileDialogOptions OpenDialog1;  // a file to pack
     FileDialogOptions OpenDialog2;  // a packed file to unpack
     FileDialogOptions SaveDialog1;  // another name for the packed file when its name is taken
@@ -129,6 +128,9 @@ public:
     // Rewrites the code line: the bytes as two hexadecimal digits (HexBtn down) or eight
     // binary digits each, one space between them.
     void ShowCodes(std::span<const std::uint8_t> Stream);
+    // EditModeLabel follows HexEditor's mode: "Вставка" or "Замена".
+    void ShowEditMode();
+    static QString EditModeText(bool insertMode);
     // The eight binary digits of b, most significant first: 5 -> "00000101".
     static QString ByteToBin(std::uint8_t b);
     // The code line of bytes: hexadecimal or binary numbers joined by single spaces.

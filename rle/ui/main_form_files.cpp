@@ -24,8 +24,6 @@ ExistingTarget ConsentFor(const QString& picked)
     return IsTaken(picked) ? ExistingTarget::Replace : ExistingTarget::Keep;
 }
 
-QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
-
 }  // namespace
 
 void TMainForm::CreateFileDialogs()
@@ -60,7 +58,6 @@ void TMainForm::OpenBtn1Click()
         const QString chosen = dialogs_.openFileName(this, OpenDialog1);
         if (chosen.isEmpty())
             return;
-        OpenDialog1.folder = FolderOf(chosen);
         // What can be known without the work is refused first: a file that cannot be read,
         // a name no header can hold.
         RequireReadableFile(chosen);
@@ -72,7 +69,6 @@ void TMainForm::OpenBtn1Click()
         ExistingTarget existing = ExistingTarget::Keep;
         if (IsTaken(target)) {
             dialogs_.warning(this, PackedNameTakenText(target));
-            SaveDialog1.folder = FolderOf(target);
             SaveDialog1.fileName.clear();
             // The dialog has asked before an existing file is picked.
             target = dialogs_.saveFileName(this, SaveDialog1);
@@ -102,7 +98,6 @@ void TMainForm::OpenBtn2Click()
         const QString chosen = dialogs_.openFileName(this, OpenDialog2);
         if (chosen.isEmpty())
             return;
-        OpenDialog2.folder = FolderOf(chosen);
 
         // A file without the header, or whose stored name leaves nothing to write under
         // (empty, "." or ".."), ends here with its message; nothing is written.
@@ -113,7 +108,6 @@ void TMainForm::OpenBtn2Click()
         ExistingTarget existing = ExistingTarget::Keep;
         if (ownName) {
             dialogs_.warning(this, UnpackedNameTakenText(names.outputName));
-            SaveDialog2.folder = FolderOf(target);
             target = dialogs_.saveFileName(this, SaveDialog2);
             if (target.isEmpty())
                 return;

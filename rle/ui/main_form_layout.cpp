@@ -95,6 +95,31 @@ QLabel* MakeStatusBar(QWidget* parent, const char* name)
     return bar;
 }
 
+// A small field at the right end of a status line, wide enough for the longest of its
+// texts; the line's own text stays clear of it.
+QLabel* MakeStatusField(QLabel* bar, const char* name, const QStringList& texts)
+{
+    auto* field = new QLabel(bar);
+    field->setObjectName(QLatin1String(name));
+    field->setTextFormat(Qt::PlainText);
+    field->setAlignment(Qt::AlignCenter);
+    int width = 0;
+    for (const QString& text : texts)
+        width = std::max(width, field->fontMetrics().horizontalAdvance(text));
+    width += 2 * field->fontMetrics().averageCharWidth();
+    field->setFixedWidth(width);
+
+    auto* row = new QHBoxLayout(bar);
+    const int frame = bar->frameWidth();
+    row->setContentsMargins(frame, frame, frame, frame);
+    row->addStretch(1);
+    row->addWidget(field);
+    // The field lies in the margin kept free of the line's text.
+    bar->setAttribute(Qt::WA_LayoutOnEntireRect);
+    bar->setContentsMargins(0, 0, width, 0);
+    return field;
+}
+
 // Every text of the program runs left to right. Saying so spares Qt a scan of the whole
 // text for its direction at every caret move, which on a long line of digits (they have
 // no direction of their own) costs as much as laying the line out.
@@ -237,6 +262,9 @@ void TMainForm::CreateControls()
     Splitter2->setStretchFactor(1, 0);
 
     StatusBar2 = MakeStatusBar(RPanel, "StatusBar2");
+    EditModeLabel = MakeStatusField(StatusBar2, "EditModeLabel", {EditModeText(true), EditModeText(false)});
+    EditModeLabel->setToolTip(tr("Ввод в шестнадцатеричном редакторе: вставка или замена байтов (клавиша Insert)"));
+    EditModeLabel->setText(EditModeText(HexEditor->insertMode()));
     right->addWidget(StatusBar2);
 
     Splitter1->addWidget(LPanel);

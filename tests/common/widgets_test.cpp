@@ -41,6 +41,7 @@
 
 #include <functional>
 #include <new>
+#include <unistd.h>
 #include <stdexcept>
 #include <vector>
 
@@ -1149,6 +1150,119 @@ TEST(QtUserDialogsTest, DialogsStartInTheProgramsFolderWhenWritable)
     const QString folder = DefaultDialogFolder();
     const QFileInfo own(QCoreApplication::applicationDirPath());
     EXPECT_EQ(folder, own.isWritable() ? own.absoluteFilePath() : QDir::homePath());
+}
+
+// While it lives, files are reached as an ordinary user reaches them, as on a pupil's desktop:
+// root may write into any folder. The saved ids stay root's, so the end gives them back.
+class AsOrdinaryUser {
+public:
+    AsOrdinaryUser()
+    {
+        if (geteuid() != 0)
+            return;
+        groupDropped_ = setresgid(kNogroup, kNogroup, 0) == 0;
+        userDropped_ = setresuid(kNobody, kNobody, 0) == 0;
+    }
+    ~AsOrdinaryUser()
+    {
+        if (userDropped_) {
+            EXPECT_EQ(setresuid(0, 0, 0), 0);
+        }
+        if (groupDropped_) {
+            EXPECT_EQ(setresgid(0, 0, 0), 0);
+        }
+    }
+    AsOrdinaryUser(const AsOrdinaryUser&) = delete;
+    AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    static constexpr gid_t kNogroup = 65534;
+    bool groupDropped_ = false;
+    bool userDropped_ = false;
+};
+
+// The first folder of a program's dialogs: its own folder when the user may write there, else
+// the home folder (an installed program in /usr/bin); never a place that is not a folder.
+TEST(QtUserDialogsTest, DialogsStartInTheProgramsFolderOnlyWhenTheUserMayWriteThere)
+{
+    QTemporaryDir writable;
+    QTemporaryDir readOnly;
+    ASSERT_TRUE(writable.isValid() && readOnly.isValid());
+    ASSERT_TRUE(QFile::setPermissions(readOnly.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                           | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    const QString aFile = writable.filePath(QStringLiteral("program"));
+    {
+        QFile file(aFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString home = QDir::homePath();
+    struct Row {
+        const char* what;
+        QString programFolder;
+        QString expected;
+    };
+    const Row rows[] = {
+        {"a folder the user may write in", writable.path(), writable.path()},
+        {"a folder the user may only read", readOnly.path(), home},
+        {"a folder that is not there", writable.filePath(QStringLiteral("gone")), home},
+        {"a file, not a folder", aFile, home},
+    };
+    // Anyone may write in the one; nobody, not even its owner, in the other.
+    ASSERT_TRUE(QFile::setPermissions(writable.path(), QFile::permissions(writable.path()) | QFile::ReadOther
+                                                           | QFile::WriteOther | QFile::ExeOther));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        AsOrdinaryUser user;
+        EXPECT_EQ(DefaultDialogFolder(row.programFolder), QDir(row.expected).absolutePath());
+    }
+    QFile::setPermissions(readOnly.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// Every file dialog of one UserDialogs starts where a file was last chosen in any of them,
+// open or save; a cancelled dialog moves nothing; a folder given by the caller is kept; a
+// folder removed since gives way to the nearest one above it.
+TEST(ScriptedDialogsTest, FileDialogsStartWhereTheLastFileWasChosen)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* folder : {"a", "b", "c/d"})
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QString::fromLatin1(folder)));
+    const auto in = [&](const char* path) { return dir.filePath(QString::fromLatin1(path)); };
+    struct Step {
+        const char* what;
+        DialogKind kind;
+        QString folderGiven;  // the caller's own start folder; empty: none
+        QString answer;       // empty: cancelled
+        QString startsIn;
+    };
+    const Step steps[] = {
+        {"the first dialog", DialogKind::OpenFile, {}, in("a/x.txt"), DefaultDialogFolder()},
+        {"a save dialog after an open one", DialogKind::SaveFile, {}, in("b/y.rle"), in("a")},
+        {"an open dialog after a save", DialogKind::OpenFile, {}, QString(), in("b")},
+        {"cancelling moved nothing", DialogKind::SaveFile, {}, in("c/d/z"), in("b")},
+        {"the caller's folder", DialogKind::OpenFile, in("a"), in("a/w"), in("a")},
+        {"a file chosen in a folder not there yet", DialogKind::SaveFile, {}, in("c/d/new/e/p.png"), in("a")},
+        {"its nearest folder that is there", DialogKind::OpenFile, {}, QString(), in("c/d")},
+    };
+    ScriptedDialogs dialogs;
+    dialogs.onUnexpected = [](const QString& what) { ADD_FAILURE() << what.toStdString(); };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.folderGiven.isEmpty()) {
+            EXPECT_EQ(dialogs.startFolder(), step.startsIn);
+        }
+        FileDialogOptions options;
+        options.folder = step.folderGiven;
+        if (step.kind == DialogKind::OpenFile) {
+            dialogs.expectOpenFile(step.answer);
+            EXPECT_EQ(dialogs.openFileName(nullptr, options), step.answer);
+        } else {
+            dialogs.expectSaveFile(step.answer);
+            EXPECT_EQ(dialogs.saveFileName(nullptr, options), step.answer);
+        }
+        EXPECT_EQ(dialogs.calls().back().options.folder, step.startsIn);
+    }
 }
 
 // Qt's own texts in Russian for one test, as the programs have them all the time.

@@ -10,6 +10,7 @@
 #include "common/ui/scripted_dialogs.h"
 #include "huffman/core/prefix_codes.h"
 #include "huffman/files/huffman_file_commands.h"
+#include "huffman/ui/tree_form.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/layout_faults.h"
 
@@ -279,6 +280,75 @@ TEST_F(HuffmanFilesTest, AnalysisReportsTheFiveLines)
     dialogs_.expectOpenFile(QString());
     QTest::keyClick(form_->FromMemo, Qt::Key_F5);
     EXPECT_EQ(form_->State.Prefix.SymbolCounts, counts);
+}
+
+// A pupil works in several folders: every dialog of the window's commands (F2, F3, F5) and of
+// the tree picture's save opens where the last file was chosen in any of them; the very first
+// one in the program's folder.
+TEST_F(HuffmanFilesTest, EveryDialogStartsWhereTheLastFileWasChosen)
+{
+    for (const char* folder : {"a", "b", "c", "d"})
+        ASSERT_TRUE(QDir(dir_.path()).mkdir(QString::fromLatin1(folder)));
+    WriteFileBytes(path("a/a.txt"), Ascii("aaab"));
+    WriteFileBytes(path("b/b.huf"), PackedAsTheBatchWrites(Ascii("bbc"), QStringLiteral("b.txt"), kMethodHuffman, false));
+    WriteFileBytes(path("c/c.txt"), Ascii("cccd"));
+    form_->FromMemo->loadText(QStringLiteral("abracadabra"));
+    form_->PackBtnClick();
+    form_->TreeBtnClick();
+    TTreeForm* tree = form_->TreeForm;
+    ASSERT_NE(tree, nullptr);
+
+    enum class Command { Compress, Decompress, Analyse, SaveTree };
+    struct Step {
+        const char* what;
+        Command command;
+        QStringList answers;   // the dialogs' answers in turn; empty: cancelled
+        QStringList startsIn;  // the folder each dialog opens in, under the test's folder
+    };
+    const QString program = QStringLiteral("(program)");
+    const Step steps[] = {
+        {"F2 the first time", Command::Compress, {"a/a.txt"}, {program}},
+        {"F3 after compressing in a", Command::Decompress, {"b/b.huf"}, {"a"}},
+        {"F5 after decompressing in b", Command::Analyse, {"c/c.txt"}, {"b"}},
+        {"the tree picture after analysing in c", Command::SaveTree, {"d/tree.png"}, {"c"}},
+        {"F2 after the picture in d; its name taken, saved in c", Command::Compress, {"a/a.txt", "c/a2.huf"}, {"d", "a"}},
+        {"F3 after saving in c; its name taken, saved in d", Command::Decompress, {"b/b.huf", "d/b2.txt"}, {"c", "b"}},
+        {"the tree picture cancelled", Command::SaveTree, {""}, {"d"}},
+        {"F5 where the cancelled dialog opened", Command::Analyse, {""}, {"d"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        dialogs_.clear();
+        for (qsizetype i = 0; i < step.answers.size(); ++i) {
+            const QString answer = step.answers[i].isEmpty() ? QString() : path(step.answers[i]);
+            if (i == 0 && step.command != Command::SaveTree)
+                dialogs_.expectOpenFile(answer);
+            else
+                dialogs_.expectSaveFile(answer);
+        }
+        if (step.command == Command::SaveTree) {
+            QTest::mouseClick(tree->SaveBtn, Qt::LeftButton);
+        } else {
+            QApplication::setActiveWindow(form_.get());
+            form_->FromMemo->setFocus(Qt::OtherFocusReason);
+            const Qt::Key key = step.command == Command::Compress     ? Qt::Key_F2
+                                : step.command == Command::Decompress ? Qt::Key_F3
+                                                                      : Qt::Key_F5;
+            QTest::keyClick(form_->FromMemo, key);
+        }
+        std::vector<QString> shownIn;
+        for (const DialogCall& call : dialogs_.calls())
+            if (call.kind == DialogKind::OpenFile || call.kind == DialogKind::SaveFile)
+                shownIn.push_back(call.options.folder);
+        ASSERT_EQ(shownIn.size(), static_cast<std::size_t>(step.startsIn.size()));
+        for (std::size_t i = 0; i < shownIn.size(); ++i) {
+            const QString& where = step.startsIn[static_cast<qsizetype>(i)];
+            EXPECT_EQ(shownIn[i], where == program ? DefaultDialogFolder() : path(where)) << i;
+        }
+        EXPECT_TRUE(dialogs_.unexpected().isEmpty());
+    }
+    for (const char* written : {"a/a.txt.huf", "b/b.txt", "d/tree.png", "c/a2.huf", "d/b2.txt"})
+        EXPECT_TRUE(QFile::exists(path(QString::fromLatin1(written)))) << written;
 }
 
 TEST_F(HuffmanFilesTest, ALongJobMovesTheBarRefusesOtherCommandsAndStopsOnCancel)

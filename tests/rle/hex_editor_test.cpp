@@ -112,6 +112,97 @@ TEST(HexEditor, EditsByKeyboard)
     }
 }
 
+// One typed character as the keyboard delivers it: the key code Qt gives a letter is its
+// upper-case form, and an upper-case letter comes with Shift. Returns whether the editor took
+// the key press (a key it leaves goes on to the window).
+bool TypeChar(HexEditor& editor, QChar ch)
+{
+    const auto key = static_cast<int>(ch.toUpper().unicode());
+    const Qt::KeyboardModifiers mods = ch.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+    QKeyEvent press(QEvent::KeyPress, key, mods, QString(ch));
+    QApplication::sendEvent(&editor, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, QString(ch));
+    QApplication::sendEvent(&editor, &release);
+    return press.isAccepted();
+}
+
+// The hex column takes the hex digits, and under the Russian layout the letters that the keys
+// A to F type there (Ф И С В У А), as the digits printed on those keys; any other letter
+// types nothing, whether the editor inserts or overwrites.
+TEST(HexEditor, TypesHexDigitsUnderLatinAndRussianLayouts)
+{
+    struct Case {
+        char16_t typed;
+        int digit;  // -1: types nothing
+    };
+    const Case cases[] = {
+        {u'0', 0x0}, {u'5', 0x5}, {u'9', 0x9},
+        {u'a', 0xA}, {u'b', 0xB}, {u'c', 0xC}, {u'd', 0xD}, {u'e', 0xE}, {u'f', 0xF},
+        {u'A', 0xA}, {u'B', 0xB}, {u'C', 0xC}, {u'D', 0xD}, {u'E', 0xE}, {u'F', 0xF},
+        {u'ф', 0xA}, {u'и', 0xB}, {u'с', 0xC}, {u'в', 0xD}, {u'у', 0xE}, {u'а', 0xF},
+        {u'Ф', 0xA}, {u'И', 0xB}, {u'С', 0xC}, {u'В', 0xD}, {u'У', 0xE}, {u'А', 0xF},
+        // Not hex: Latin letters past F, Cyrillic letters of other keys (Е looks like E but
+        // is the T key), punctuation.
+        {u'g', -1}, {u'G', -1}, {u'x', -1}, {u'z', -1},
+        {u'е', -1}, {u'Е', -1}, {u'б', -1}, {u'Б', -1}, {u'ж', -1}, {u'Ж', -1},
+        {u'я', -1}, {u'ё', -1}, {u'Й', -1}, {u'ы', -1}, {u'.', -1}, {u' ', -1},
+    };
+    for (const Case& c : cases) {
+        for (const bool insert : {false, true}) {
+            const QChar typed(c.typed);
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(typed, insert ? QStringLiteral("insert") : QStringLiteral("overwrite")).toStdString());
+            Shown shown(kPacked);
+            HexEditor& e = shown.editor;
+            e.setInsertMode(insert);
+            e.setCaretPosition(1);
+            const bool firstTaken = TypeChar(e, typed);
+            const bool secondTaken = TypeChar(e, typed);
+
+            Bytes expected = kPacked;
+            std::int64_t caret = 1;
+            if (c.digit >= 0) {
+                const auto byte = static_cast<std::uint8_t>(c.digit * 0x11);
+                if (insert)
+                    expected.insert(expected.begin() + 1, byte);
+                else
+                    expected[1] = byte;
+                caret = 2;
+            }
+            EXPECT_EQ(e.data(), expected);
+            EXPECT_EQ(e.caretPosition(), caret);
+            EXPECT_EQ(firstTaken, c.digit >= 0) << "a key that types nothing goes on to the window";
+            EXPECT_EQ(secondTaken, c.digit >= 0);
+            EXPECT_EQ(e.insertMode(), insert);
+        }
+    }
+
+    // In the character column a Cyrillic letter is a character, not a digit: ф is F4.
+    Shown shown(kPacked);
+    const HexLayout layout(QFontMetrics(shown.editor.font()), HexLayout::OffsetDigitsFor(shown.editor.dataSize()));
+    QTest::mouseClick(shown.editor.viewport(), Qt::LeftButton, {},
+                      QPoint(layout.textCell(0).center().x(), layout.lineHeight() / 2));
+    ASSERT_TRUE(shown.editor.textColumnActive());
+    TypeChar(shown.editor, QChar(u'ф'));
+    EXPECT_EQ(shown.editor.data(), (Bytes{0xF4, 0x41, 0x01, 0x42}));
+}
+
+// The Insert key switches the mode and says so, once per switch; setting the mode it already
+// has says nothing.
+TEST(HexEditor, InsertKeySignalsTheModeItSwitchesTo)
+{
+    Shown shown(kPacked);
+    HexEditor& e = shown.editor;
+    std::vector<bool> told;
+    QObject::connect(&e, &HexEditor::insertModeChanged, [&](bool on) { told.push_back(on); });
+    QTest::keyClick(&e, Qt::Key_Insert);
+    QTest::keyClick(&e, Qt::Key_Insert);
+    e.setInsertMode(false);
+    e.setInsertMode(true);
+    QTest::keyClick(&e, Qt::Key_Insert, Qt::ShiftModifier);  // Shift+Insert is not the switch
+    EXPECT_EQ(told, (std::vector<bool>{true, false, true}));
+    EXPECT_TRUE(e.insertMode());
+}
+
 TEST(HexEditor, MovesAndSelectsByKeyboard)
 {
     struct Case {

@@ -116,16 +116,6 @@ public:
     std::function<void()> whileFileDialogOpen;
     int messagesUnderWaitCursor = 0;
 
-    QString openFileName(QWidget* parent, const FileDialogOptions& options) override
-    {
-        fileDialogOpen();
-        return script.openFileName(parent, options);
-    }
-    QString saveFileName(QWidget* parent, const FileDialogOptions& options) override
-    {
-        fileDialogOpen();
-        return script.saveFileName(parent, options);
-    }
     void warning(QWidget* parent, const QString& text) override
     {
         message();
@@ -145,6 +135,18 @@ public:
     {
         message();
         script.plainMessage(parent, text);
+    }
+
+protected:
+    QString askOpenFileName(QWidget* parent, const FileDialogOptions& options) override
+    {
+        fileDialogOpen();
+        return script.openFileName(parent, options);
+    }
+    QString askSaveFileName(QWidget* parent, const FileDialogOptions& options) override
+    {
+        fileDialogOpen();
+        return script.saveFileName(parent, options);
     }
 
 private:
@@ -300,10 +302,9 @@ TEST_F(MainFormFilesTest, DialogsShowTheirTitlesFiltersAndOptions)
         EXPECT_EQ(d.fileMustExist, row.fileMustExist);
         EXPECT_EQ(d.overwritePrompt, row.overwritePrompt);
         EXPECT_EQ(d.refuseReadOnly, row.refuseReadOnly);
-        EXPECT_EQ(d.folder, DefaultDialogFolder()) << "every dialog starts in the program's folder";
+        EXPECT_TRUE(d.folder.isEmpty()) << "every dialog starts where the dialogs last were";
         EXPECT_TRUE(d.fileName.isEmpty());
     }
-    EXPECT_EQ(form_->StartFolder, DefaultDialogFolder());
 
     // The commands show exactly these dialogs: all four, by taking two names.
     WriteFile(path("a.txt"), Ascii("abc"));
@@ -325,10 +326,56 @@ TEST_F(MainFormFilesTest, DialogsShowTheirTitlesFiltersAndOptions)
         EXPECT_EQ(shown[i].overwritePrompt, row.overwritePrompt);
         EXPECT_EQ(shown[i].refuseReadOnly, row.refuseReadOnly);
     }
-    EXPECT_EQ(shown[0].folder, DefaultDialogFolder()) << "the open dialogs start in the program's folder";
-    EXPECT_EQ(shown[2].folder, DefaultDialogFolder());
+    EXPECT_EQ(shown[0].folder, DefaultDialogFolder()) << "the first dialog starts in the program's folder";
     EXPECT_EQ(shown[1].folder, dir_.path()) << "the save dialog opens where the packed file goes";
+    EXPECT_EQ(shown[2].folder, dir_.path()) << "the next command's dialog opens where the last file was chosen";
     EXPECT_EQ(shown[3].folder, dir_.path()) << "the save dialog opens beside the packed file";
+}
+
+// A pupil works in several folders: every dialog, of either command, opens where the last
+// file was chosen in any of them; the very first one in the program's folder.
+TEST_F(MainFormFilesTest, EveryDialogStartsWhereTheLastFileWasChosen)
+{
+    for (const char* folder : {"a", "b", "c", "d"})
+        ASSERT_TRUE(QDir(dir_.path()).mkdir(QString::fromLatin1(folder)));
+    WriteFile(path("a/a.txt"), Ascii("aaab"));
+    WriteFile(path("b/b.rle"), PackFileBytes(Ascii("bb"), QStringLiteral("b.txt")));
+    struct Step {
+        const char* what;
+        Qt::Key key;             // F2 packs, F3 unpacks
+        QStringList answers;     // the open dialog's, then the save dialog's; empty: cancelled
+        QStringList startsIn;    // the folder each dialog opens in, under the test's folder
+    };
+    const QString program = QStringLiteral("(program)");
+    const Step steps[] = {
+        {"F2 the first time", Qt::Key_F2, {"a/a.txt"}, {program}},
+        {"F3 after packing in a", Qt::Key_F3, {"b/b.rle"}, {"a"}},
+        {"F2 after unpacking in b; its name taken, saved in c", Qt::Key_F2, {"a/a.txt", "c/a.rle"}, {"b", "a"}},
+        {"F3 after saving in c; its name taken, saved in d", Qt::Key_F3, {"b/b.rle", "d/b.txt"}, {"c", "b"}},
+        {"F2 cancelled after saving in d", Qt::Key_F2, {""}, {"d"}},
+        {"F3 where the cancelled dialog opened", Qt::Key_F3, {""}, {"d"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        script().clear();
+        for (qsizetype i = 0; i < step.answers.size(); ++i) {
+            const QString answer = step.answers[i].isEmpty() ? QString() : path(step.answers[i]);
+            if (i == 0)
+                script().expectOpenFile(answer);
+            else
+                script().expectSaveFile(answer);
+        }
+        keyIn(memo(), step.key);
+        const std::vector<FileDialogOptions> shown = fileDialogSpecs();
+        ASSERT_EQ(shown.size(), static_cast<std::size_t>(step.startsIn.size()));
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const QString& where = step.startsIn[static_cast<qsizetype>(i)];
+            EXPECT_EQ(shown[i].folder, where == program ? DefaultDialogFolder() : path(where)) << i;
+        }
+        EXPECT_TRUE(script().unexpected().isEmpty());
+    }
+    EXPECT_TRUE(QFile::exists(path("c/a.rle")));
+    EXPECT_TRUE(QFile::exists(path("d/b.txt")));
 }
 
 TEST_F(MainFormFilesTest, PackingWritesTheExactPackedFileAndReportsItsSizes)

@@ -446,6 +446,55 @@ TEST_F(MainFormTest, CtrlAIsTheAKeyWhateverTheLayout)
     EXPECT_EQ(hexEditor()->data(), (Bytes{0xFF, 0xFF}));
 }
 
+// The right end of StatusBar2 says whether typing in the hex view inserts or overwrites and
+// follows the Insert key; the sizes in the line stay clear of it. Keys of the Russian layout
+// type digits there as well.
+TEST_F(MainFormTest, TheStatusLineShowsWhetherTheHexViewInsertsOrOverwrites)
+{
+    QLabel* bar = control<QLabel>("StatusBar2");
+    QLabel* mode = control<QLabel>("EditModeLabel");
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->parentWidget(), bar);
+    EXPECT_TRUE(mode->isVisible());
+    const int textRight = mode->fontMetrics().horizontalAdvance(QStringLiteral("Вставка"));
+    EXPECT_GE(mode->contentsRect().width(), textRight) << "the longer word shows whole";
+    EXPECT_TRUE(bar->rect().contains(mode->geometry()));
+    EXPECT_LE(bar->contentsRect().right(), mode->geometry().left()) << "the sizes never run under it";
+
+    type(QStringLiteral("AAAAB"));
+    click("PackBtn");
+    focus(hexEditor());
+    struct Step {
+        Qt::Key key;
+        const char* typed;  // a character typed by the key; null: the key itself
+        const char* shown;
+        Bytes data;
+    };
+    const Step steps[] = {
+        {Qt::Key_unknown, nullptr, "Замена", {0x84, 0x41, 0x01, 0x42}},
+        {Qt::Key_Insert, nullptr, "Вставка", {0x84, 0x41, 0x01, 0x42}},
+        {Qt::Key_unknown, "ф", "Вставка", {0xA0, 0x84, 0x41, 0x01, 0x42}},
+        {Qt::Key_unknown, "А", "Вставка", {0xAF, 0x84, 0x41, 0x01, 0x42}},
+        {Qt::Key_Insert, nullptr, "Замена", {0xAF, 0x84, 0x41, 0x01, 0x42}},
+        {Qt::Key_unknown, "с", "Замена", {0xAF, 0xC4, 0x41, 0x01, 0x42}},
+        {Qt::Key_unknown, "ж", "Замена", {0xAF, 0xC4, 0x41, 0x01, 0x42}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.shown);
+        if (step.typed != nullptr) {
+            const QString ch = QString::fromUtf8(step.typed);
+            QTest::sendKeyEvent(QTest::Click, hexEditor(), static_cast<Qt::Key>(ch.at(0).toUpper().unicode()), ch,
+                                ch.at(0).isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+        } else if (step.key != Qt::Key_unknown) {
+            QTest::keyClick(hexEditor(), step.key);
+        }
+        EXPECT_EQ(mode->text(), QString::fromUtf8(step.shown));
+        EXPECT_EQ(hexEditor()->data(), step.data);
+        const QString size = step.data.size() == 4 ? QStringLiteral("4 байта (") : QStringLiteral("5 байтов (");
+        EXPECT_TRUE(status2().startsWith(size)) << "the sizes follow every edit: " << status2().toStdString();
+    }
+}
+
 TEST_F(MainFormTest, EveryRepeatOfAHeldCtrlAAppendsAByte)
 {
     focus(hexEditor());
