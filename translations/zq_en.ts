@@ -1284,6 +1284,18 @@ How LZW reads the text and adds to its dictionary is shown in the “Step by Ste
         <source>Дерево в процессе построения: пока %1. Коды станут известны, когда дерево будет достроено.</source>
         <translation>The tree is being built: %1 so far. The codes will be known once the tree is complete.</translation>
     </message>
+    <message>
+        <source>Не удалось нарисовать рисунок для файла %1: не хватило памяти. Сохраните рисунок в формате SVG.</source>
+        <translation>Could not draw the picture for file %1: not enough memory. Save the picture as SVG.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать рисунок в формате PNG для файла %1.</source>
+        <translation>Could not encode the PNG picture for file %1.</translation>
+    </message>
+    <message>
+        <source>Файл %1 существует. Выберите другое имя для рисунка.</source>
+        <translation>File %1 exists. Choose another name for the picture.</translation>
+    </message>
 </context>
 <context>
     <name>TTreeView</name>
@@ -1422,6 +1434,10 @@ Replace it?</translation>
     <message>
         <source>Не могу создать файл %1</source>
         <translation>Cannot create file %1</translation>
+    </message>
+    <message>
+        <source>%1 — не файл, а канал, устройство или сокет: программа открывает только обычные файлы. Выберите другой файл.</source>
+        <translation>%1 is not a file but a pipe, a device or a socket: the program opens regular files only. Choose another file.</translation>
     </message>
 </context>
 </TS>

@@ -39,18 +39,37 @@ QString Shown(const QString& path) { return PrintableName(QDir::toNativeSeparato
          CoreErrorKind::TooLarge);
 }
 
+[[noreturn]] void FailNotRegular(const QString& path)
+{
+    Fail(QCoreApplication::translate("WholeFile", "%1 — не файл, а канал, устройство или сокет: программа открывает только "
+                                                  "обычные файлы. Выберите другой файл.")
+             .arg(QuotedName(Shown(path))));
+}
+
 // Start the disk writes of every this many bytes while later ones are still being made,
 // so that the flush at the end (the commit) has little left to wait for.
 constexpr std::int64_t kWriteBackStep = std::int64_t{8} << 20;
 
 }  // namespace
 
-FileReader::FileReader(const QString& path) : path_(path)
+FileReader::FileReader(const QString& path, SourceKinds kinds) : path_(path)
 {
-    // Opened by its bytes (local_name.h): Qt would not find a name that is not UTF-8.
-    const int fd = ::open(EncodeLocalName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const QByteArray native = EncodeLocalName(path);
     struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) ||
+    // A pipe or a device is refused by its name before it is opened: opening one may wait for
+    // a writer, or do something of its own (a tape rewinds).
+    const bool regularOnly = kinds == SourceKinds::RegularOnly;
+    if (regularOnly && ::stat(native.constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        FailNotRegular(path);
+    // Opened by its bytes (local_name.h): Qt would not find a name that is not UTF-8. Without
+    // waiting, should a pipe have taken the name since the look above.
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
+    const bool looked = fd >= 0 && ::fstat(fd, &st) == 0;
+    if (looked && regularOnly && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        FailNotRegular(path);
+    }
+    if (!looked || S_ISDIR(st.st_mode) || (regularOnly && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) ||
         !file_.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         if (fd >= 0)
             ::close(fd);
@@ -60,6 +79,8 @@ FileReader::FileReader(const QString& path) : path_(path)
     if (reportedSize_ > kMaxWholeFileSize)
         FailTooLarge(path, reportedSize_);
 }
+
+void RequireRegularFile(const QString& path) { FileReader look(path, SourceKinds::RegularOnly); }
 
 std::size_t FileReader::Read(std::span<std::uint8_t> out)
 {
@@ -104,7 +125,8 @@ void FileReader::Rewind()
     total_ = 0;
 }
 
-FilePieces::FilePieces(const QString& path, std::size_t pieceSize) : reader_(path), buffer_(std::max<std::size_t>(pieceSize, 1))
+FilePieces::FilePieces(const QString& path, std::size_t pieceSize, SourceKinds kinds)
+    : reader_(path, kinds), buffer_(std::max<std::size_t>(pieceSize, 1))
 {
 }
 

@@ -14,12 +14,23 @@
 // The largest file a command takes: sizes are signed 32-bit values.
 inline constexpr std::int64_t kMaxWholeFileSize = 0x7FFFFFFF;
 
+// Which files a reader opens.
+enum class SourceKinds {
+    // Any file that can be read: a pipe or a device waits for its writer and is read as it
+    // comes, as a pipeline expects (the batch modes).
+    Any,
+    // Regular files only, opened without ever waiting: a pipe, a device or a socket is refused
+    // at once (the windows, which must never hang on an open).
+    RegularOnly,
+};
+
 // A file read from its start to its end, piece by piece.
 class FileReader {
 public:
     // FAILS with CoreError: "Не могу открыть файл PATH" when it cannot be opened (missing,
-    // a folder, no access); a message naming its size when it holds 2 GiB or more.
-    explicit FileReader(const QString& path);
+    // a folder, no access); a message naming its size when it holds 2 GiB or more; with
+    // RegularOnly, the message of RequireRegularFile for a pipe, a device or a socket.
+    explicit FileReader(const QString& path, SourceKinds kinds = SourceKinds::Any);
 
     // The size the file reported when it was opened (0 for /proc files and the like).
     std::int64_t ReportedSize() const { return reportedSize_; }
@@ -49,7 +60,9 @@ private:
 // with "Не могу прочитать файл PATH".
 class FilePieces final : public PieceSource {
 public:
-    explicit FilePieces(const QString& path, std::size_t pieceSize = std::size_t{256} << 10);
+    explicit FilePieces(const QString& path, std::size_t pieceSize = std::size_t{256} << 10,
+                        SourceKinds kinds = SourceKinds::Any);
+    FilePieces(const QString& path, SourceKinds kinds) : FilePieces(path, std::size_t{256} << 10, kinds) {}
 
     void Rewind() override;
     std::span<const std::uint8_t> Next() override;
@@ -66,6 +79,12 @@ private:
 // FAILS with CoreError when path names a pipe, a device or a socket: a command that reads its
 // source twice takes regular files only (a folder or a missing file fails when opened).
 void RequireRegularSource(const QString& path);
+
+// Looks at the file at path as FileReader(path, SourceKinds::RegularOnly) opens it, reading
+// nothing and never waiting. FAILS like that constructor: "PATH — не файл, а канал, устройство
+// или сокет..." for anything but a regular file or a folder, "Не могу открыть файл PATH" for a
+// folder, a missing or an unreadable file, the size message for 2 GiB or more.
+void RequireRegularFile(const QString& path);
 
 // What a commit does when something already stands at the target.
 enum class ExistingTarget {

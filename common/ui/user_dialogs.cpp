@@ -238,9 +238,16 @@ QString QtUserDialogs::askOpenFileName(QWidget* parent, const FileDialogOptions&
     return RunFileDialog(parent, options, false);
 }
 
+ExistingTarget UserDialogs::consentFor(const QString& picked)
+{
+    RequireFileTarget(picked);
+    return IsTaken(picked) && agreedToReplace(picked) ? ExistingTarget::Replace : ExistingTarget::Keep;
+}
+
 QString QtUserDialogs::askSaveFileName(QWidget* parent, const FileDialogOptions& options)
 {
     FileDialogOptions next = options;
+    agreed_.clear();
     for (;;) {
         const QString name = RunFileDialog(parent, next, true);
         if (name.isEmpty())
@@ -255,10 +262,20 @@ QString QtUserDialogs::askSaveFileName(QWidget* parent, const FileDialogOptions&
                     QCoreApplication::translate("UserDialogs", "Файл %1 доступен только для чтения.\nВыберите другое имя.").arg(quoted));
             continue;
         }
-        // A symbolic link is asked about too, even one that points nowhere: it is what gets replaced.
-        if ((info.exists() || info.isSymLink()) && options.overwritePrompt
-            && !AskYesNo(parent, options.title, QCoreApplication::translate("UserDialogs", "Файл %1 уже существует.\nЗаменить его?").arg(quoted)))
+        // Nothing is ever written into a folder, a device or a FIFO: no question that the answer
+        // could not keep.
+        try {
+            RequireFileTarget(name);
+        } catch (const CoreError& refused) {
+            ShowBox(parent, QMessageBox::Warning, options.title, QString::fromUtf8(refused.what()));
             continue;
+        }
+        // A symbolic link is asked about too, even one that points nowhere: it is what gets replaced.
+        if (IsTaken(name) && options.overwritePrompt) {
+            if (!AskYesNo(parent, options.title, QCoreApplication::translate("UserDialogs", "Файл %1 уже существует.\nЗаменить его?").arg(quoted)))
+                continue;
+            agreed_ = name;
+        }
         return name;
     }
 }

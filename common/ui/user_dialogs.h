@@ -3,6 +3,8 @@
 // with one OK button. Windows hold a UserDialogs& and never call QFileDialog or QMessageBox
 // themselves, so window tests can answer every dialog from a script (scripted_dialogs.h).
 
+#include "common/files/whole_file.h"
+
 #include <QList>
 #include <QString>
 
@@ -39,9 +41,14 @@ public:
     // The chosen file's absolute path, or an empty string when the user cancels. The dialog
     // starts in options.folder when that is set, else in startFolder().
     QString openFileName(QWidget* parent, const FileDialogOptions& options);
-    // As openFileName. With overwritePrompt set, a returned existing file is one the user
-    // agreed to replace.
+    // As openFileName. With overwritePrompt set, the dialog asks before an existing file is
+    // chosen; consentFor tells what the user agreed to.
     QString saveFileName(QWidget* parent, const FileDialogOptions& options);
+    // What a writer may do with what stands at picked, the name saveFileName last returned:
+    // Replace only when the user agreed to replace it when asked; Keep for a name that was free
+    // then, so that a file appearing there later is kept. FAILS with CoreError (as
+    // RequireFileTarget) when a folder, a device, a FIFO or a socket stands there.
+    ExistingTarget consentFor(const QString& picked);
     // Where the next file dialog starts: the folder of the file last chosen (or, should that
     // folder be gone, the nearest folder above it that is still there); DefaultDialogFolder()
     // before any file was chosen.
@@ -59,6 +66,9 @@ protected:
     // Shows the file dialog itself, in options.folder (always set); results as above.
     virtual QString askOpenFileName(QWidget* parent, const FileDialogOptions& options) = 0;
     virtual QString askSaveFileName(QWidget* parent, const FileDialogOptions& options) = 0;
+    // Whether the user agreed to replace what stands at picked. By default whether something
+    // stands there now: a dialog that asks before an existing file is picked has asked.
+    virtual bool agreedToReplace(const QString& picked) { return IsTaken(picked); }
 
 private:
     QString chosenIn(const QString& chosen);
@@ -67,7 +77,9 @@ private:
 };
 
 // The real dialogs: Qt's own (non-native) file dialog with Russian labels and a Russian
-// overwrite question, and QMessageBox. Texts are shown as plain text, never as markup.
+// overwrite question, and QMessageBox. Texts are shown as plain text, never as markup. A save
+// dialog refuses a folder, a device or a FIFO before any question (such a name is never
+// written) and comes back; only what the user answered "Да" about counts as agreed.
 class QtUserDialogs final : public UserDialogs {
 public:
     void warning(QWidget* parent, const QString& text) override;
@@ -78,6 +90,10 @@ public:
 protected:
     QString askOpenFileName(QWidget* parent, const FileDialogOptions& options) override;
     QString askSaveFileName(QWidget* parent, const FileDialogOptions& options) override;
+    bool agreedToReplace(const QString& picked) override { return !agreed_.isEmpty() && picked == agreed_; }
+
+private:
+    QString agreed_;  // the name last agreed to be replaced
 };
 
 // Titles of the message boxes, in Russian; the boxes show them translated (context "UserDialogs").

@@ -61,7 +61,8 @@ CompressedSizes CompressFile(HuffmanState& state, const QString& sourcePath, con
     // Counting and coding pass over the source twice: a pipe or a device cannot be read again.
     RequireRegularSource(sourcePath);
     const std::vector<std::uint8_t> name = StoredNameBytes(QFileInfo(sourcePath).fileName());
-    FilePieces file(sourcePath);
+    // Opened without waiting, should a pipe have taken the name since the look.
+    FilePieces file(sourcePath, SourceKinds::RegularOnly);
     // The full alphabet needs no pass to find the bytes present.
     const bool onePass = method == kMethodLZW && allBytes;
     ReportingPieces source(file, onePass ? 1 : 2, progress);
@@ -88,11 +89,11 @@ CompressedSizes CompressFile(HuffmanState& state, const QString& sourcePath, con
     return sizes;
 }
 
-PackedHead ReadPackedHead(const QString& packedPath)
+PackedHead ReadPackedHead(const QString& packedPath, SourceKinds kinds)
 {
     // The container checks the head exactly as it does before decoding; reading stops there.
     HuffmanState scratch;
-    FilePieces packed(packedPath);
+    FilePieces packed(packedPath, kinds);
     PackedHead head;
     try {
         ReadPackedFileTo(scratch, packed, [](std::span<const std::uint8_t>) {}, {},
@@ -119,12 +120,12 @@ QString RestoredPath(const PackedHead& head)
 
 DecompressedFile DecompressFile(HuffmanState& state, const QString& packedPath,
                                 const std::function<DecompressTarget(const PackedHead&)>& settle,
-                                const FileProgress& progress, std::int64_t sizeLimit)
+                                const FileProgress& progress, std::int64_t sizeLimit, SourceKinds kinds)
 {
     // The restored bytes go to the file as they are decoded and the packed ones are read as
     // they are needed, through one open: neither is ever held whole, and a pipe is read once.
     // The target is created with the first restored bytes and committed once all are written.
-    FilePieces file(packedPath);
+    FilePieces file(packedPath, kinds);
     ReportingPieces packed(file, 1, progress);
     DecompressTarget target;
     std::optional<FileWriter> writer;
@@ -160,10 +161,10 @@ DecompressedFile DecompressFile(HuffmanState& state, const QString& packedPath, 
 }
 
 QStringList AnalyseFileWithProgress(HuffmanState& state, const QString& path, int methodIndex,
-                                    const FileProgress& progress)
+                                    const FileProgress& progress, SourceKinds kinds)
 {
     // Only the counts matter: the file passes through a small buffer, never held whole.
-    FilePieces file(path);
+    FilePieces file(path, kinds);
     ReportingPieces pieces(file, 1, progress);
     const FileAnalysis analysis = AnalyzeData(state.Prefix, ByteCounts::Of(pieces), methodIndex);
     const auto lines = AnalysisReportLines(analysis, PrintableName(QFileInfo(path).fileName()).toStdString(),

@@ -36,7 +36,7 @@ struct CompressedSizes {
 // name; a file there is replaced only when existing is Replace (see FileWriter). The source is read twice:
 // counting (or finding LZW's alphabet), then coding; progress counts both passes, the first
 // as the first half of total. Leaves the coders' tables in state as every command does.
-// FAILS like RequireRegularSource for a pipe or a device.
+// FAILS like RequireRegularSource for a pipe or a device, which it never waits for.
 CompressedSizes CompressFile(HuffmanState& state, const QString& sourcePath, const QString& targetPath,
                              std::uint8_t method, bool allBytes, const FileProgress& progress = {},
                              ExistingTarget existing = ExistingTarget::Keep);
@@ -47,10 +47,10 @@ struct PackedHead {
     QString storedName;  // as the header records it
 };
 
-// Reads and checks the head of the packed file at packedPath (magic, stored name) without
-// decoding its data. FAILS with the container's messages for a wrong magic and an over-long
-// or cut name.
-PackedHead ReadPackedHead(const QString& packedPath);
+// Reads and checks the head of the packed file at packedPath, opened as kinds says (see
+// FileReader), without decoding its data. FAILS with the container's messages for a wrong
+// magic and an over-long or cut name.
+PackedHead ReadPackedHead(const QString& packedPath, SourceKinds kinds = SourceKinds::Any);
 
 // The stored name's last component, the name to restore under, and that name in the packed
 // file's folder. FAIL when the stored name leaves nothing safe to write under.
@@ -70,13 +70,14 @@ struct DecompressTarget {
     ExistingTarget existing = ExistingTarget::Keep;
 };
 
-// Decompresses the packed file at packedPath, opened once (a pipe is read as it comes), into
-// the target that settle gives for its head, once the head is read and checked and before
-// anything is written; settle may throw to refuse (TargetTakenError for a taken name), and
-// then nothing is written. Otherwise as the overload below.
+// Decompresses the packed file at packedPath, opened once as kinds says (a pipe is read as it
+// comes), into the target that settle gives for its head, once the head is read and checked
+// and before anything is written; settle may throw to refuse (TargetTakenError for a taken
+// name), and then nothing is written. Otherwise as the overload below.
 DecompressedFile DecompressFile(HuffmanState& state, const QString& packedPath,
                                 const std::function<DecompressTarget(const PackedHead&)>& settle,
-                                const FileProgress& progress = {}, std::int64_t sizeLimit = kMaxWholeFileSize);
+                                const FileProgress& progress = {}, std::int64_t sizeLimit = kMaxWholeFileSize,
+                                SourceKinds kinds = SourceKinds::Any);
 
 // Decompresses the packed file at packedPath into targetPath by the kind its magic names; a
 // file there is replaced only when existing is Replace (see FileWriter). Restored bytes beyond
@@ -88,6 +89,7 @@ DecompressedFile DecompressFile(HuffmanState& state, const QString& packedPath, 
                                 std::int64_t sizeLimit = kMaxWholeFileSize);
 
 // The five lines of the analysis of the file at path (see AnalyseFile in
-// huffman_file_commands.h), counting it with progress (bytes read, its size).
+// huffman_file_commands.h), opened as kinds says, counting it with progress (bytes read, its
+// size).
 QStringList AnalyseFileWithProgress(HuffmanState& state, const QString& path, int methodIndex,
-                                    const FileProgress& progress = {});
+                                    const FileProgress& progress = {}, SourceKinds kinds = SourceKinds::Any);

@@ -98,9 +98,6 @@ void TMainForm::ConnectHandlers()
     // The progress bar and the cancel button follow the runner's jobs by themselves.
     connect(Runner, &CommandRunner::jobStarted, this, [this] { ShowBusy(true); });
     connect(Runner, &CommandRunner::jobFinished, this, [this] { ShowBusy(false); });
-    connect(Runner, &CommandRunner::jobCancelled, this, [this] {
-        ShowBriefly(FromStatusBar, QCoreApplication::translate("CommandRunner", kCancelledStatus));
-    });
 }
 
 void TMainForm::CreateFileDialogs()

@@ -1,15 +1,14 @@
 // The three file commands of TMainForm: compressing a file by the chosen method, decompressing
 // a packed file under the name it stores, and analysing a file. The reading, coding, naming
-// and saving are huffman_files'; here are the dialogs and the order in which the user sees
-// them. The name of the output is settled (and a taken one asked about) before the coding
-// starts, so that the coding streams straight into the chosen file and nobody waits for a
-// long job only to be asked a question; the job itself runs on a worker thread.
+// and saving are huffman_files'; the order in which the user sees the dialogs is
+// FileCommandFlow's; here are the dialogs, the texts and the jobs.
 #include "main_form.h"
 
 #include "common/core/core_error.h"
 #include "common/files/whole_file.h"
 #include "common/text/stored_name.h"
 #include "common/ui/command_runner.h"
+#include "common/ui/file_command_flow.h"
 #include "huffman/core/file_names.h"
 #include "huffman/core/prefix_codes.h"
 #include "huffman/files/huffman_file_commands.h"
@@ -22,27 +21,15 @@
 
 namespace {
 
-// The name the user picked in a save dialog, which asks before anything that stands there is
-// picked: what stands there then is replaced with the user's consent, unless it is a folder
-// or a device. A name taken only while the work runs is kept.
-ExistingTarget ConsentFor(const QString& picked)
-{
-    RequireFileTarget(picked);
-    return IsTaken(picked) ? ExistingTarget::Replace : ExistingTarget::Keep;
-}
-
 // The method's extension without its dot, as the dialogs' default extension.
 QString DefaultSuffix(std::uint8_t method)
 {
     return QString::fromLatin1(MethodExtension(method).substr(1));
 }
 
-// What can be known about a chosen source without the work is refused first: a file that
-// cannot be read (or not twice: a pipe, a device), a name that no header can hold.
-void RequireCompressible(const QString& path)
+// A name that no header can hold is refused before any work.
+void RequireStorableName(const QString& path)
 {
-    RequireRegularSource(path);
-    FileReader reader(path);
     if (!IsStorableName(StoredNameBytes(QFileInfo(path).fileName())))
         throw CoreError(kNameNotStorableMessage);
 }
@@ -62,34 +49,21 @@ void TMainForm::OpenBtn1Click()
         const bool allBytes = Sym256CB->isChecked();
         State.Prefix.CurrentMethod = method;
         OpenDialog1.fileName.clear();
-        const QString chosen = dialogs_.openFileName(this, OpenDialog1);
-        if (chosen.isEmpty())
-            return;
-        RequireCompressible(chosen);
-
-        QString target = PackedHuffmanName(chosen, method);
-        ExistingTarget existing = ExistingTarget::Keep;
-        if (IsTaken(target)) {
-            dialogs_.warning(this, CompressedNameTakenText(target));
-            SaveDialog1.fileName.clear();
-            SaveDialog1.defaultSuffix = DefaultSuffix(method);
-            SaveDialog1.selectedFilter = method;
-            // The dialog has asked before an existing file is picked.
-            target = dialogs_.saveFileName(this, SaveDialog1);
-            if (target.isEmpty())
-                return;
-            existing = ConsentFor(target);
-        }
-        CompressedSizes sizes;
-        try {
-            Runner->runJob([&](const FileProgress& progress) {
-                sizes = CompressFile(State, chosen, target, method, allBytes, progress, existing);
-            });
-        } catch (const TargetTakenError&) {
-            dialogs_.warning(this, CompressedNameTakenText(target));
-            return;
-        }
-        dialogs_.information(this, PackedSavedText(target, sizes.sourceSize, sizes.packedSize));
+        SaveDialog1.defaultSuffix = DefaultSuffix(method);
+        SaveDialog1.selectedFilter = method;
+        MakeFileCommand command;
+        command.openDialog = &OpenDialog1;
+        command.checkName = RequireStorableName;
+        command.propose = [method](const QString& source, const FileProgress&) { return PackedHuffmanName(source, method); };
+        command.takenText = CompressedNameTakenText;
+        command.saveDialog = &SaveDialog1;
+        command.job = [this, method, allBytes](const QString& source, const WriteTarget& target, const FileProgress& progress) {
+            const CompressedSizes sizes =
+                CompressFile(State, source, target.path, method, allBytes, progress, target.existing);
+            return FileReport{{}, PackedSavedText(target.path, sizes.sourceSize, sizes.packedSize)};
+        };
+        command.cancelledStatus = FromStatusBar;
+        FileCommandFlow(this, dialogs_, Runner).make(command);
     });
 }
 
@@ -103,39 +77,32 @@ void TMainForm::OpenBtn2Click()
         OpenDialog2.fileName.clear();
         OpenDialog2.defaultSuffix = DefaultSuffix(method);
         OpenDialog2.selectedFilter = method;
-        const QString chosen = dialogs_.openFileName(this, OpenDialog2);
-        if (chosen.isEmpty())
-            return;
-
-        // A file of another format, or whose stored name leaves nothing to write under, ends
-        // here with its message; nothing is written.
-        const PackedHead head = ReadPackedHead(chosen);
-        QString target = RestoredPath(head);
-        const bool otherName = IsTaken(target);
-        ExistingTarget existing = ExistingTarget::Keep;
-        if (otherName) {
-            dialogs_.warning(this, UnpackedNameTakenText(head.storedName));
-            SaveDialog2.fileName.clear();
-            target = dialogs_.saveFileName(this, SaveDialog2);
-            if (target.isEmpty())
-                return;
-            existing = ConsentFor(target);
-        }
-        DecompressedFile restored;
-        try {
-            Runner->runJob([&](const FileProgress& progress) {
-                restored = DecompressFile(State, chosen, target, progress, existing);
-            });
-        } catch (const TargetTakenError&) {
-            dialogs_.warning(this, UnpackedNameTakenText(otherName ? QFileInfo(target).fileName() : head.storedName));
-            return;
-        }
-        // The data ended inside a code: the bytes restored up to there are saved all the same.
-        if (restored.stoppedInsideCode)
-            dialogs_.plainMessage(this, QCoreApplication::translate("CoreError", kDecodeErrorMessage));
+        MakeFileCommand command;
+        command.openDialog = &OpenDialog2;
+        // A file of another format, or whose stored name leaves nothing to write under,
+        // ends here with its message; nothing is written. The output goes beside the
+        // packed file, under the stored name's last component.
+        command.propose = [](const QString& packed, const FileProgress&) {
+            return RestoredPath(ReadPackedHead(packed, SourceKinds::RegularOnly));
+        };
+        command.proposeReadsSource = true;
+        // The file that is there, or that was written: never the folders of the stored name.
+        command.takenText = [](const QString& target) { return UnpackedNameTakenText(QFileInfo(target).fileName()); };
+        command.saveDialog = &SaveDialog2;
+        command.job = [this](const QString& packed, const WriteTarget& target, const FileProgress& progress) {
+            const DecompressedFile restored = DecompressFile(
+                State, packed, [&](const PackedHead&) { return DecompressTarget{target.path, target.existing}; },
+                progress, kMaxWholeFileSize, SourceKinds::RegularOnly);
+            FileReport report{{}, UnpackedSavedText(QFileInfo(target.path).fileName())};
+            // The data ended inside a code: the bytes restored up to there are saved all the same.
+            if (restored.stoppedInsideCode)
+                report.notice = QCoreApplication::translate("CoreError", kDecodeErrorMessage);
+            return report;
+        };
         // Saved under the user's own name: nothing more to say.
-        if (!otherName)
-            dialogs_.information(this, UnpackedSavedText(head.storedName));
+        command.reportUnderPickedName = false;
+        command.cancelledStatus = FromStatusBar;
+        FileCommandFlow(this, dialogs_, Runner).make(command);
     });
 }
 
@@ -144,13 +111,13 @@ void TMainForm::AnalyzeBtnClick()
     Runner->run([this] {
         const int method = MethodCB->currentIndex();
         OpenDialog1.fileName.clear();
-        const QString chosen = dialogs_.openFileName(this, OpenDialog1);
-        if (chosen.isEmpty())
-            return;
-        QStringList report;
-        Runner->runJob([&](const FileProgress& progress) {
-            report = AnalyseFileWithProgress(State, chosen, method, progress);
-        });
-        dialogs_.information(this, report.join(QStringLiteral("\r\n")));
+        ReadFileCommand command;
+        command.openDialog = &OpenDialog1;
+        command.job = [this, method](const QString& source, const FileProgress& progress) {
+            const QStringList report = AnalyseFileWithProgress(State, source, method, progress, SourceKinds::RegularOnly);
+            return FileReport{{}, report.join(QStringLiteral("\r\n"))};
+        };
+        command.cancelledStatus = FromStatusBar;
+        FileCommandFlow(this, dialogs_, Runner).read(command);
     });
 }

@@ -1,14 +1,18 @@
 #include "tree_form.h"
 
 #include "common/core/core_error.h"
+#include "common/files/file_messages.h"
 #include "common/files/whole_file.h"
 #include "common/text/counted_text.h"
+#include "common/ui/file_command_flow.h"
+#include "common/ui/run_command.h"
 #include "common/ui/svg_icon.h"
 #include "common/ui/user_dialogs.h"
 #include "huffman/core/prefix_state.h"
 #include "huffman/ui/tree_view.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -276,7 +280,7 @@ void TTreeForm::LeafClicked(std::int32_t node)
         emit symbolClicked(static_cast<std::uint8_t>(leaf.Symbols[0]));
 }
 
-void TTreeForm::SavePicture(const QString& path) const
+void TTreeForm::SavePicture(const QString& path, ExistingTarget existing) const
 {
     const QSizeF size = TreeView->pictureSize();
     QByteArray encoded;
@@ -295,15 +299,24 @@ void TTreeForm::SavePicture(const QString& path) const
         const double scale = PngScale(size, TreeView->zoom());
         QImage image(static_cast<int>(std::ceil(size.width() * scale)), static_cast<int>(std::ceil(size.height() * scale)),
                      QImage::Format_RGB32);
+        // A picture that memory cannot hold is never saved as an empty file.
+        if (image.isNull())
+            throw CoreError(tr("Не удалось нарисовать рисунок для файла %1: не хватило памяти. Сохраните рисунок "
+                               "в формате SVG.")
+                                .arg(QuotedName(QDir::toNativeSeparators(path)))
+                                .toStdString());
         image.fill(Qt::white);
         {
             QPainter painter(&image);
             TreeView->paintPicture(painter, scale);
         }
-        image.save(&buffer, "PNG");
+        if (!image.save(&buffer, "PNG"))
+            throw CoreError(tr("Не удалось записать рисунок в формате PNG для файла %1.")
+                                .arg(QuotedName(QDir::toNativeSeparators(path)))
+                                .toStdString());
     }
     buffer.close();
-    SaveWholeFile(path, Bytes(encoded), ExistingTarget::Replace);
+    SaveWholeFile(path, Bytes(encoded), existing);
 }
 
 double TTreeForm::PngScale(QSizeF picture, double zoom)
@@ -325,12 +338,16 @@ void TTreeForm::SaveBtnClick()
     options.fileName = tr("дерево.png");
     options.overwritePrompt = true;
     options.refuseReadOnly = true;
-    const QString path = dialogs_.saveFileName(this, options);
-    if (path.isEmpty())
-        return;
-    try {
-        SavePicture(path);
-    } catch (const CoreError& error) {
-        dialogs_.error(this, QString::fromStdString(error.what()));
-    }
+    // As the file commands save: a folder, a device or a FIFO is refused, only what the user
+    // agreed to is replaced, and a failure is shown.
+    RunCommand(this, dialogs_, [&] {
+        FileCommandFlow(this, dialogs_, nullptr)
+            .save(
+                options,
+                [](const QString& target) {
+                    return tr("Файл %1 существует. Выберите другое имя для рисунка.")
+                        .arg(QuotedName(QDir::toNativeSeparators(target)));
+                },
+                [this](const WriteTarget& target) { SavePicture(target.path, target.existing); });
+    });
 }

@@ -9,6 +9,7 @@
 // be saved as PNG or SVG. The window keeps its own copy of what it shows and never reads the
 // coders' tables.
 
+#include "common/files/whole_file.h"
 #include "huffman/core/shown_tree.h"
 
 #include <QSizeF>
@@ -61,8 +62,10 @@ public:
     QString Message() const;
 
     // Saves the picture: SVG when path ends with ".svg" (any case), else PNG at PngScale.
-    // Throws CoreError when the file cannot be written; replaces a file there.
-    void SavePicture(const QString& path) const;
+    // Replaces a file there only when existing is Replace (see FileWriter). Throws CoreError
+    // when the picture cannot be made or the file cannot be written, TargetTakenError when a
+    // file there is kept.
+    void SavePicture(const QString& path, ExistingTarget existing = ExistingTarget::Keep) const;
     // The scale of a saved PNG of a picture of the given size at zoom 1, while the view shows
     // it at zoom: wide enough to print (2000 pixels, enlarged at most 4 times), never smaller
     // than the view shows it nor than zoom 1, and at most 12000 pixels either way.

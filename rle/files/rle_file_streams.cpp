@@ -56,9 +56,9 @@ void RequireReadableFile(const QString& path) { FileReader reader(path); }
 void RequireStorableName(const QString& path) { StoredRleName(QFileInfo(path).fileName()); }
 
 RleFileSizes PackFileInPieces(const QString& sourcePath, const QString& targetPath, const FileProgress& progress,
-                              ExistingTarget existing)
+                              ExistingTarget existing, SourceKinds kinds)
 {
-    FileReader reader(sourcePath);
+    FileReader reader(sourcePath, kinds);
     return PackFileInPieces(reader, sourcePath, targetPath, progress, existing);
 }
 
@@ -107,9 +107,9 @@ RlePackedNames NamesOfHeader(std::span<const std::uint8_t> front, const QString&
 
 }  // namespace
 
-RlePackedNames ReadPackedNames(const QString& packedPath)
+RlePackedNames ReadPackedNames(const QString& packedPath, SourceKinds kinds)
 {
-    FileReader reader(packedPath);
+    FileReader reader(packedPath, kinds);
     std::vector<std::uint8_t> front(263);  // signature, 256 name bytes, one more
     front.resize(reader.Read(front));
     std::size_t headerSize = 0;
@@ -125,9 +125,9 @@ std::int64_t UnpackFileInPieces(const QString& packedPath, const QString& target
 
 std::int64_t UnpackFileInPieces(const QString& packedPath,
                                 const std::function<RleUnpackTarget(const RlePackedNames&)>& settle,
-                                const FileProgress& progress)
+                                const FileProgress& progress, SourceKinds kinds)
 {
-    FileReader reader(packedPath);
+    FileReader reader(packedPath, kinds);
     PieceBuffer input(reader);
     bool more = input.Refill(0);
     std::size_t consumed = 0;

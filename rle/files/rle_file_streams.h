@@ -26,13 +26,15 @@ struct RleFileSizes {
     std::int64_t packedSize = 0;
 };
 
-// Packs the file at sourcePath into targetPath, storing sourcePath's bare name; a file at
-// targetPath is replaced only when existing is Replace (see FileWriter).
+// Packs the file at sourcePath (opened as kinds says, see FileReader) into targetPath, storing
+// sourcePath's bare name; a file at targetPath is replaced only when existing is Replace (see
+// FileWriter).
 // progress: (source bytes read, the source's size) after every piece; stopping it leaves
 // nothing written.
 // FAILS like PackFileForSaving and SaveWholeFile, and when the packed file would reach 2 GiB.
 RleFileSizes PackFileInPieces(const QString& sourcePath, const QString& targetPath,
-                              const FileProgress& progress = {}, ExistingTarget existing = ExistingTarget::Keep);
+                              const FileProgress& progress = {}, ExistingTarget existing = ExistingTarget::Keep,
+                              SourceKinds kinds = SourceKinds::Any);
 // The same from a source already opened (a pipe is read once, as it comes); sourcePath gives
 // the stored name.
 RleFileSizes PackFileInPieces(FileReader& source, const QString& sourcePath, const QString& targetPath,
@@ -44,9 +46,9 @@ struct RlePackedNames {
     QString outputPath;  // outputName in the packed file's folder
 };
 
-// Reads the header of the packed file at packedPath.
+// Reads the header of the packed file at packedPath, opened as kinds says (see FileReader).
 // FAILS like UnpackFileBytes: wrong signature, over-long name, unsafe name.
-RlePackedNames ReadPackedNames(const QString& packedPath);
+RlePackedNames ReadPackedNames(const QString& packedPath, SourceKinds kinds = SourceKinds::Any);
 
 // Unpacks the packed file at packedPath into targetPath (replacing a file there only when
 // existing is Replace); returns the unpacked size.
@@ -62,9 +64,10 @@ struct RleUnpackTarget {
     ExistingTarget existing = ExistingTarget::Keep;
 };
 
-// The same through one open of packedPath (a pipe is read once, as it comes), into the
-// target that settle gives for the names of the header, once the header is read and checked
-// and before anything is written; settle may throw to refuse, and then nothing is written.
+// The same through one open of packedPath (as kinds says; a pipe is read once, as it comes),
+// into the target that settle gives for the names of the header, once the header is read and
+// checked and before anything is written; settle may throw to refuse, and then nothing is
+// written.
 std::int64_t UnpackFileInPieces(const QString& packedPath,
                                 const std::function<RleUnpackTarget(const RlePackedNames&)>& settle,
-                                const FileProgress& progress = {});
+                                const FileProgress& progress = {}, SourceKinds kinds = SourceKinds::Any);

@@ -8,6 +8,7 @@
 #include "common/ui/zq_hide_memo.h"
 #include "common/ui/zq_hide_rich_edit.h"
 #include "common/ui/zq_url_label.h"
+#include "tests/support/as_ordinary_user.h"
 #include "tests/support/on_next_modal.h"
 
 #include <QAbstractEventDispatcher>
@@ -38,6 +39,8 @@
 #include <QWheelEvent>
 #include <QtMath>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <functional>
 #include <new>
@@ -1145,42 +1148,96 @@ TEST(QtUserDialogsTest, SaveDialogAsksInRussianBeforeAnExistingFileIsChosen)
     }
 }
 
+// A FIFO (or a device) picked in the save dialog is refused before any question, since it is
+// never written; the dialog comes back. Only a name the user said "Да" about may be replaced.
+TEST(QtUserDialogsTest, SaveDialogRefusesAFifoBeforeAskingAndReplacesOnlyWhatWasAgreedTo)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString existing = dir.filePath(QStringLiteral("taken"));
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    FileDialogOptions options;
+    options.title = QStringLiteral("Сохранить рисунок дерева");
+    options.folder = dir.path();
+    options.overwritePrompt = true;
+    QtUserDialogs dialogs;
+
+    struct Row {
+        const char* what;
+        QString typed;
+        QString question;        // the box shown after the dialog: its text
+        QString button;          // its button clicked
+        QString returned;        // what saveFileName gives
+        ExistingTarget consent;  // for what it gives
+    };
+    const Row rows[] = {
+        {"a FIFO: refused, the dialog comes back, then cancelled", QStringLiteral("pipe"),
+         QStringLiteral("\"%1\" — не файл, а папка, устройство или канал: сохранить под этим именем нельзя. "
+                        "Выберите другое имя.").arg(fifo),
+         QStringLiteral("OK"), QString(), ExistingTarget::Keep},
+        {"an existing file, agreed to", QStringLiteral("taken"),
+         QStringLiteral("Файл \"%1\" уже существует.\nЗаменить его?").arg(QDir::toNativeSeparators(existing)),
+         QStringLiteral("Да"), existing, ExistingTarget::Replace},
+        {"a free name: nothing asked, nothing to replace", QStringLiteral("new"), QString(), QString(),
+         dir.filePath(QStringLiteral("new")), ExistingTarget::Keep},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        QString seenQuestion;
+        bool cameBack = false;
+        OnNextModal([&](QWidget* modal) {
+            auto* fileDialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(fileDialog, nullptr);
+            auto* nameEdit = fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(nameEdit, nullptr);
+            nameEdit->setText(row.typed);
+            if (!row.question.isEmpty()) {
+                OnNextModal([&](QWidget* question) {
+                    auto* box = qobject_cast<QMessageBox*>(question);
+                    ASSERT_NE(box, nullptr);
+                    seenQuestion = box->text();
+                    if (row.returned.isEmpty()) {
+                        OnNextModal([&](QWidget* again) {
+                            cameBack = qobject_cast<QFileDialog*>(again) != nullptr;
+                            static_cast<QDialog*>(again)->reject();
+                        });
+                    }
+                    if (row.button == QStringLiteral("OK") && box->button(QMessageBox::Ok) != nullptr) {
+                        box->button(QMessageBox::Ok)->click();
+                        return;
+                    }
+                    for (QAbstractButton* button : box->buttons())
+                        if (button->text() == row.button) {
+                            button->click();
+                            return;
+                        }
+                    ADD_FAILURE() << "no button " << row.button.toStdString();
+                });
+            }
+            static_cast<QDialog*>(fileDialog)->accept();
+        });
+        const QString returned = dialogs.saveFileName(nullptr, options);
+        EXPECT_EQ(returned, row.returned);
+        EXPECT_EQ(seenQuestion, row.question);
+        if (row.returned.isEmpty()) {
+            EXPECT_TRUE(cameBack);
+        } else {
+            EXPECT_EQ(dialogs.consentFor(returned), row.consent);
+        }
+    }
+}
+
 TEST(QtUserDialogsTest, DialogsStartInTheProgramsFolderWhenWritable)
 {
     const QString folder = DefaultDialogFolder();
     const QFileInfo own(QCoreApplication::applicationDirPath());
     EXPECT_EQ(folder, own.isWritable() ? own.absoluteFilePath() : QDir::homePath());
 }
-
-// While it lives, files are reached as an ordinary user reaches them, as on a pupil's desktop:
-// root may write into any folder. The saved ids stay root's, so the end gives them back.
-class AsOrdinaryUser {
-public:
-    AsOrdinaryUser()
-    {
-        if (geteuid() != 0)
-            return;
-        groupDropped_ = setresgid(kNogroup, kNogroup, 0) == 0;
-        userDropped_ = setresuid(kNobody, kNobody, 0) == 0;
-    }
-    ~AsOrdinaryUser()
-    {
-        if (userDropped_) {
-            EXPECT_EQ(setresuid(0, 0, 0), 0);
-        }
-        if (groupDropped_) {
-            EXPECT_EQ(setresgid(0, 0, 0), 0);
-        }
-    }
-    AsOrdinaryUser(const AsOrdinaryUser&) = delete;
-    AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
-
-private:
-    static constexpr uid_t kNobody = 65534;
-    static constexpr gid_t kNogroup = 65534;
-    bool groupDropped_ = false;
-    bool userDropped_ = false;
-};
 
 // The first folder of a program's dialogs: its own folder when the user may write there, else
 // the home folder (an installed program in /usr/bin); never a place that is not a folder.

@@ -11,6 +11,7 @@
 #include "huffman/core/prefix_codes.h"
 #include "huffman/files/huffman_file_commands.h"
 #include "huffman/ui/tree_form.h"
+#include "tests/support/fifo_watch.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/layout_faults.h"
 
@@ -409,6 +410,64 @@ TEST_F(HuffmanFilesTest, ALongJobMovesTheBarRefusesOtherCommandsAndStopsOnCancel
     EXPECT_EQ(form_->FromStatusBar->text(), QStringLiteral("Команда отменена"));
     form_->FromMemo->loadText(QStringLiteral("abc"));
     EXPECT_EQ(form_->FromStatusBar->text(), QStringLiteral("3 байта = 24 бита"));
+}
+
+// A FIFO chosen as the source of any command never freezes the window: it is refused at once,
+// before anything is read or asked, and nothing is written.
+TEST_F(HuffmanFilesTest, AFifoAsTheSourceIsRefusedAtOnceAndNothingIsWritten)
+{
+    const Bytes packed = PackedAsTheBatchWrites(Ascii("aab"), QStringLiteral("a.txt"), kMethodHuffman, false);
+    const QByteArray feed(reinterpret_cast<const char*>(packed.data()), static_cast<qsizetype>(packed.size()));
+    struct Row {
+        const char* what;
+        QToolButton* TMainForm::*button;
+    };
+    const Row rows[] = {
+        {"F2: compressing", &TMainForm::OpenBtn1},
+        {"F3: decompressing", &TMainForm::OpenBtn2},
+        {"F5: analysing", &TMainForm::AnalyzeBtn},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        dialogs_.clear();
+        const QString source = path("pipe.huf");
+        FifoWatch fifo(source, feed);
+        ASSERT_TRUE(fifo.made());
+        dialogs_.expectOpenFile(source);
+        QTest::mouseClick(form_.get()->*row.button, Qt::LeftButton);
+        fifo.release();
+        EXPECT_FALSE(fifo.rescued()) << "the command waited for a writer";
+        EXPECT_EQ(texts(DialogKind::Error),
+                  QStringList{QStringLiteral("\"%1\" — не файл, а канал, устройство или сокет: программа открывает только "
+                                             "обычные файлы. Выберите другой файл.")
+                                  .arg(source)});
+        EXPECT_TRUE(texts(DialogKind::Information).isEmpty());
+        EXPECT_TRUE(files().isEmpty()) << files().join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(form_->Runner->busy());
+        ASSERT_TRUE(QFile::remove(source));
+    }
+}
+
+// A stored name with folders is written under its last component beside the packed file, and
+// every message names that file, the one really written or taken.
+TEST_F(HuffmanFilesTest, MessagesNameTheFileWrittenNotTheStoredFolders)
+{
+    const Bytes content = Ascii("abracadabra");
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("in")));
+    const QString packed = path("in/packed.huf");
+    WriteFileBytes(packed, PackedAsTheBatchWrites(content, QStringLiteral("some/dir/x.txt"), kMethodHuffman, false));
+
+    decompress(packed);
+    EXPECT_EQ(ReadFileBytes(path("in/x.txt")), content);
+    EXPECT_EQ(texts(DialogKind::Information),
+              QStringList{QStringLiteral("Распакованный файл успешно сохранён под именем \"x.txt\".")});
+
+    // Now x.txt is taken: the warning names it, and the save dialog follows.
+    dialogs_.clear();
+    decompress(packed, {QString()});
+    EXPECT_EQ(texts(DialogKind::Warning),
+              QStringList{QStringLiteral("Файл \"x.txt\" существует. Выберите другое имя сохраняемого файла.")});
+    EXPECT_FALSE(QDir(dir_.path()).exists(QStringLiteral("in/some")));
 }
 
 } // namespace

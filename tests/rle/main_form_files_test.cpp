@@ -12,6 +12,7 @@
 #include "common/ui/zq_hide_rich_edit.h"
 #include "rle/core/rle_coder.h"
 #include "rle/files/rle_file_commands.h"
+#include "tests/support/fifo_watch.h"
 #include "tests/support/layout_faults.h"
 #include "tests/support/on_next_modal.h"
 
@@ -920,3 +921,74 @@ TEST_F(MainFormFilesTest, FileWorkRunsOffTheGuiThreadWithTheBarMovingAndEscStops
 }
 
 } // namespace
+
+namespace {
+
+QString NotARegularFileText(const QString& path)
+{
+    return QStringLiteral("\"%1\" — не файл, а канал, устройство или сокет: программа открывает только обычные файлы. "
+                          "Выберите другой файл.")
+        .arg(path);
+}
+
+// A FIFO chosen as the source never freezes the window: it is refused at once, before
+// anything is read or asked, and so is one that takes the place of the chosen file while the
+// save dialog is open (the job never waits for a writer). Nothing is written.
+TEST_F(MainFormFilesTest, AFifoAsTheSourceIsRefusedAtOnceAndNothingIsWritten)
+{
+    struct Row {
+        const char* what;
+        bool unpacking;
+        bool replacedWhileAsked;  // a regular file, turned into a FIFO while the save dialog is open
+    };
+    const Row rows[] = {
+        {"packing a FIFO", false, false},
+        {"unpacking a FIFO", true, false},
+        {"packing a file that became a FIFO", false, true},
+        {"unpacking a file that became a FIFO", true, true},
+    };
+    const Bytes packed = PackFileBytes(Ascii("AAAAB"), QStringLiteral("a.txt"));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString source = dir.filePath(QStringLiteral("source.rle"));
+        // Each command's result name is taken, so that the save dialog is asked.
+        WriteFile(dir.filePath(row.unpacking ? QStringLiteral("a.txt") : QStringLiteral("source.rle2")), Ascii("taken"));
+        std::unique_ptr<FifoWatch> fifo;
+        if (row.replacedWhileAsked) {
+            WriteFile(source, packed);
+            dialogs_.whileFileDialogOpen = [&] {
+                if (script().calls().empty() || fifo)
+                    return;  // the open dialog; the FIFO comes with the save dialog
+                ASSERT_TRUE(QFile::remove(source));
+                fifo = std::make_unique<FifoWatch>(source, QByteArray(reinterpret_cast<const char*>(packed.data()),
+                                                                      static_cast<qsizetype>(packed.size())));
+            };
+        } else {
+            fifo = std::make_unique<FifoWatch>(source, QByteArray("RLE1.0a.txt\0\x01\x41", 14));
+            ASSERT_TRUE(fifo->made());
+        }
+        const QString other = dir.filePath(QStringLiteral("other"));
+        const auto before = Snapshot(dir.path());
+        script().clear();
+
+        if (row.unpacking)
+            unpack(source, row.replacedWhileAsked ? QStringList{other} : QStringList{});
+        else
+            pack(source, row.replacedWhileAsked ? QStringList{other} : QStringList{});
+        dialogs_.whileFileDialogOpen = nullptr;
+        ASSERT_NE(fifo, nullptr);
+        fifo->release();
+        EXPECT_FALSE(fifo->rescued()) << "the command waited for a writer";
+        EXPECT_EQ(texts(DialogKind::Error), QStringList{NotARegularFileText(source)});
+        EXPECT_TRUE(texts(DialogKind::Information).isEmpty());
+        auto expected = before;
+        if (row.replacedWhileAsked)
+            expected[QStringLiteral("source.rle")] = {};  // the FIFO, now
+        EXPECT_EQ(Snapshot(dir.path()), expected);
+        EXPECT_FALSE(form_->Runner->busy());
+    }
+}
+
+}  // namespace
