@@ -1,7 +1,6 @@
 #include "huffman/core/big_natural.h"
 
 #include <algorithm>
-#include <compare>
 
 BigNatural::BigNatural(std::uint64_t value)
 {
@@ -98,12 +97,12 @@ std::string BigNatural::ToString() const
     return digits;
 }
 
-std::strong_ordering operator<=>(const BigNatural& a, const BigNatural& b)
+int Compare(const BigNatural& a, const BigNatural& b)
 {
     if (a.limbs_.size() != b.limbs_.size())
-        return a.limbs_.size() <=> b.limbs_.size();
+        return a.limbs_.size() < b.limbs_.size() ? -1 : 1;
     for (std::size_t i = a.limbs_.size(); i-- > 0;)
         if (a.limbs_[i] != b.limbs_[i])
-            return a.limbs_[i] <=> b.limbs_[i];
-    return std::strong_ordering::equal;
+            return a.limbs_[i] < b.limbs_[i] ? -1 : 1;
+    return 0;
 }

@@ -3,7 +3,6 @@
 // string) and for exact sums of powers of two (a code's Kraft sum over words of any length).
 // Only what those need: addition, doubling, halving, comparison and decimal digits.
 
-#include <compare>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,8 +27,11 @@ public:
     // The number in plain decimal ASCII digits, "0" for zero. Quadratic in the length.
     std::string ToString() const;
 
-    friend bool operator==(const BigNatural&, const BigNatural&) = default;
-    friend std::strong_ordering operator<=>(const BigNatural& a, const BigNatural& b);
+    // -1, 0 or 1 as a is less than, equal to or greater than b.
+    friend int Compare(const BigNatural& a, const BigNatural& b);
+    friend bool operator==(const BigNatural& a, const BigNatural& b) { return a.limbs_ == b.limbs_; }
+    friend bool operator<(const BigNatural& a, const BigNatural& b) { return Compare(a, b) < 0; }
+    friend bool operator>(const BigNatural& a, const BigNatural& b) { return Compare(a, b) > 0; }
 
 private:
     void Trim();

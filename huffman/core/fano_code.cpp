@@ -42,8 +42,7 @@ std::vector<FanoBreach> FanoBreaches(const FanoTable& table, FanoCondition condi
 
 int KraftSum::CompareWithOne() const
 {
-    const auto order = Numerator <=> BigNatural::PowerOfTwo(Exponent);
-    return order < 0 ? -1 : order > 0 ? 1 : 0;
+    return Compare(Numerator, BigNatural::PowerOfTwo(Exponent));
 }
 
 std::string KraftSum::Text() const

@@ -34,7 +34,7 @@ std::string Joined(const std::vector<std::string>& parts, const char* separator 
 
 std::string NoRoomText(char32_t letter)
 {
-    return ZqArg(Tr("Нет ответа — для буквы %1 не осталось свободного места: все ветви заняты."), LetterText(letter));
+    return ZqArg(ZqTr("FanoTexts", "Нет ответа — для буквы %1 не осталось свободного места: все ветви заняты."), LetterText(letter));
 }
 
 // A table that breaks its condition has no answer; the first breach says why.
@@ -44,8 +44,8 @@ std::optional<std::string> BrokenTableText(const FanoTask& task)
     if (breaches.empty())
         return std::nullopt;
     const char* text = task.Condition == FanoCondition::Direct
-                           ? "Нет ответа — таблица кодов нарушает условие Фано: %1."
-                           : "Нет ответа — таблица кодов нарушает обратное условие Фано: %1.";
+                           ? ZQ_TRANSLATE_NOOP("FanoTexts", "Нет ответа — таблица кодов нарушает условие Фано: %1.")
+                           : ZQ_TRANSLATE_NOOP("FanoTexts", "Нет ответа — таблица кодов нарушает обратное условие Фано: %1.");
     return ZqArg(Tr(text), BreachText(task.Table, breaches.front(), task.Condition));
 }
 
@@ -56,11 +56,11 @@ void TellFixedCodes(const FanoTask& task, std::vector<std::string>& lines)
         if (!entry.Word.empty())
             codes.push_back(LetterText(entry.Letter) + "=" + entry.Word);
     if (codes.empty())
-        lines.push_back(Tr("Заданных кодов нет: всё дерево свободно."));
+        lines.push_back(ZqTr("FanoTexts", "Заданных кодов нет: всё дерево свободно."));
     else
-        lines.push_back(ZqArg(Tr("Заданы коды: %1."), Joined(codes)));
+        lines.push_back(ZqArg(ZqTr("FanoTexts", "Заданы коды: %1."), Joined(codes)));
     if (task.Condition == FanoCondition::Reverse)
-        lines.push_back(Tr("Условие обратное (ни одно слово не является концом другого): дерево строим по словам, "
+        lines.push_back(ZqTr("FanoTexts", "Условие обратное (ни одно слово не является концом другого): дерево строим по словам, "
                            "прочитанным справа налево, и в конце переворачиваем найденные слова."));
 }
 
@@ -74,7 +74,7 @@ void TellFreeNodes(const std::vector<std::string>& free, std::vector<std::string
     std::string list = Joined(shown);
     if (free.size() > shown.size())
         list += ", …";
-    lines.push_back(ZqArg(Tr("Свободные вершины дерева (места для новых слов): %1."), list));
+    lines.push_back(ZqArg(ZqTr("FanoTexts", "Свободные вершины дерева (места для новых слов): %1."), list));
 }
 
 std::string LettersText(const std::u32string& letters)
@@ -135,8 +135,9 @@ FanoAnswer Optimise(const FanoTask& task, const std::u32string& alphabet, const 
             needing.push_back(message ? LetterText(alphabet[i]) + " (" + std::to_string(weights[i]) + ")"
                                       : LetterText(alphabet[i]));
         }
-        lines.push_back(ZqArg(Tr(message ? "Коды нужны буквам (в скобках — сколько раз буква встречается в сообщении): %1."
-                                         : "Коды нужны буквам: %1."),
+        lines.push_back(ZqArg((message ? ZqTr("FanoTexts", "Коды нужны буквам (в скобках — сколько раз буква встречается в сообщении): %1."
+                                         )
+ : ZqTr("FanoTexts", "Коды нужны буквам: %1.")),
                               Joined(needing)));
         const FanoPlacement placement = PlaceWords(free, ordered);
         std::vector<std::pair<std::size_t, std::string>> chosen;
@@ -146,23 +147,25 @@ FanoAnswer Optimise(const FanoTask& task, const std::u32string& alphabet, const 
             chosen.emplace_back(open[k], word);
             shown.push_back(LetterText(alphabet[open[k]]) + "=" + word);
         }
-        lines.push_back(Tr(message ? "Чем чаще буква встречается, тем короче её слово. Длины подобраны по уровням дерева "
+        lines.push_back((message ? ZqTr("FanoTexts", "Чем чаще буква встречается, тем короче её слово. Длины подобраны по уровням дерева "
                                      "так, чтобы сообщение вышло самым коротким: на каждом уровне часть свободных вершин "
                                      "отдаётся самым частым из оставшихся букв, остальные делятся на два уровнем ниже."
-                                   : "Длины подобраны по уровням дерева так, чтобы их сумма была наименьшей: на каждом уровне "
-                                     "часть свободных вершин отдаётся буквам, остальные делятся на два уровнем ниже."));
-        lines.push_back(ZqArg(Tr("Выбранные коды: %1."), Joined(shown)));
+                                   )
+ : ZqTr("FanoTexts", "Длины подобраны по уровням дерева так, чтобы их сумма была наименьшей: на каждом уровне "
+                                     "часть свободных вершин отдаётся буквам, остальные делятся на два уровнем ниже.")));
+        lines.push_back(ZqArg(ZqTr("FanoTexts", "Выбранные коды: %1."), Joined(shown)));
         std::sort(chosen.begin(), chosen.end());
         for (const auto& [position, word] : chosen)
             answer.Chosen.push_back({alphabet[position], word});
-        lines.push_back(ZqArg(ZqArg(ZqArg(Tr(message ? "Итого: %1 (буквы с заданными кодами) + %2 (новые коды) = %3."
-                                                     : "Итого: %1 (заданные коды) + %2 (новые коды) = %3."),
+        lines.push_back(ZqArg(ZqArg(ZqArg((message ? ZqTr("FanoTexts", "Итого: %1 (буквы с заданными кодами) + %2 (новые коды) = %3."
+                                                     )
+ : ZqTr("FanoTexts", "Итого: %1 (заданные коды) + %2 (новые коды) = %3.")),
                                           std::to_string(fixedCost)),
                                     std::to_string(placement.Cost)),
                               costText(fixedCost + placement.Cost)));
         answer.Answer = costText(fixedCost + placement.Cost);
     } else {
-        lines.push_back(Tr("Коды есть у всех букв: выбирать нечего."));
+        lines.push_back(ZqTr("FanoTexts", "Коды есть у всех букв: выбирать нечего."));
         answer.Answer = costText(fixedCost);
     }
     answer.Solved = true;
@@ -192,15 +195,15 @@ std::string BreachText(const FanoTable& table, const FanoBreach& breach, FanoCon
     const FanoEntry& a = table[breach.Short];
     const FanoEntry& b = table[breach.Long];
     if (breach.Type == FanoBreach::Kind::Repeat)
-        return ZqArg(ZqArg(ZqArg(Tr("у букв %1 и %2 один и тот же код %3"), LetterText(a.Letter)), LetterText(b.Letter)), a.Word);
-    const char* text = condition == FanoCondition::Direct ? "код %1 буквы %2 — начало кода %3 буквы %4"
-                                                          : "код %1 буквы %2 — конец кода %3 буквы %4";
+        return ZqArg(ZqArg(ZqArg(ZqTr("FanoTexts", "у букв %1 и %2 один и тот же код %3"), LetterText(a.Letter)), LetterText(b.Letter)), a.Word);
+    const char* text = condition == FanoCondition::Direct ? ZQ_TRANSLATE_NOOP("FanoTexts", "код %1 буквы %2 — начало кода %3 буквы %4")
+                                                          : ZQ_TRANSLATE_NOOP("FanoTexts", "код %1 буквы %2 — конец кода %3 буквы %4");
     return ZqArg(ZqArg(ZqArg(ZqArg(Tr(text), a.Word), LetterText(a.Letter)), b.Word), LetterText(b.Letter));
 }
 
 std::string AnswerLine(const FanoAnswer& answer)
 {
-    return ZqArg(Tr("Ответ: %1"), answer.Answer);
+    return ZqArg(ZqTr("FanoTexts", "Ответ: %1"), answer.Answer);
 }
 
 FanoAnswer CheckFanoTable(const FanoTask& task)
@@ -208,22 +211,22 @@ FanoAnswer CheckFanoTable(const FanoTask& task)
     FanoAnswer answer;
     const std::vector<FanoBreach> breaches = FanoBreaches(task.Table, task.Condition);
     for (const FanoBreach& breach : breaches) {
-        answer.Explanation.push_back(ZqArg(Tr("Нарушение: %1."), BreachText(task.Table, breach, task.Condition)));
+        answer.Explanation.push_back(ZqArg(ZqTr("FanoTexts", "Нарушение: %1."), BreachText(task.Table, breach, task.Condition)));
     }
     if (breaches.empty())
         answer.Explanation.push_back(Tr(task.Condition == FanoCondition::Direct
-                                            ? "Ни одно слово не является началом другого, повторов нет: условие Фано выполнено."
-                                            : "Ни одно слово не является концом другого, повторов нет: обратное условие Фано выполнено."));
+                                            ? ZQ_TRANSLATE_NOOP("FanoTexts", "Ни одно слово не является началом другого, повторов нет: условие Фано выполнено.")
+                                            : ZQ_TRANSLATE_NOOP("FanoTexts", "Ни одно слово не является концом другого, повторов нет: обратное условие Фано выполнено.")));
     else
-        answer.Explanation.push_back(Tr("Условие нарушено."));
+        answer.Explanation.push_back(ZqTr("FanoTexts", "Условие нарушено."));
     const KraftSum sum = KraftSumOf(task.Table);
-    answer.Explanation.push_back(ZqArg(Tr("Сумма 2^(−длина) по всем словам равна %1: у любого префиксного кода она не больше 1, "
+    answer.Explanation.push_back(ZqArg(ZqTr("FanoTexts", "Сумма 2^(−длина) по всем словам равна %1: у любого префиксного кода она не больше 1, "
                                           "а равна 1, когда свободных вершин не осталось."),
                                        sum.Text()));
     const std::u32string missing = LettersWithoutCode(task, FanoAlphabet(task));
     if (!missing.empty())
-        answer.Explanation.push_back(ZqArg(Tr("Без кода пока: %1."), LettersText(missing)));
-    answer.Answer = Tr(breaches.empty() ? "да" : "нет");
+        answer.Explanation.push_back(ZqArg(ZqTr("FanoTexts", "Без кода пока: %1."), LettersText(missing)));
+    answer.Answer = Tr(breaches.empty() ? ZQ_TRANSLATE_NOOP("FanoTexts", "да") : ZQ_TRANSLATE_NOOP("FanoTexts", "нет"));
     answer.Solved = true;
     return answer;
 }
@@ -250,7 +253,7 @@ FanoAnswer ShortestWord(const FanoTask& task, char32_t letter)
     const std::size_t shallowest = std::max<std::size_t>(free.front().size(), 1);
     std::size_t length = shallowest;
     if (!others.empty()) {
-        lines.push_back(ZqArg(ZqArg(Tr("Кроме буквы %1 код ещё нужен буквам %2: после выбора должно остаться свободное место "
+        lines.push_back(ZqArg(ZqArg(ZqTr("FanoTexts", "Кроме буквы %1 код ещё нужен буквам %2: после выбора должно остаться свободное место "
                                        "(сумма 2^(−длина) меньше 1)."),
                                     LetterText(letter)),
                               LettersText(others)));
@@ -274,12 +277,12 @@ FanoAnswer ShortestWord(const FanoTask& task, char32_t letter)
             best = word;
     }
     if (length > shallowest)
-        lines.push_back(ZqArg(ZqArg(Tr("Свободная вершина длины %1 — последнее свободное место: заняв её целиком, мы не оставим "
+        lines.push_back(ZqArg(ZqArg(ZqTr("FanoTexts", "Свободная вершина длины %1 — последнее свободное место: заняв её целиком, мы не оставим "
                                        "места другим буквам. Поэтому слово берём на уровень глубже, длины %2, а его соседняя "
                                        "вершина остаётся свободной."),
                                     std::to_string(shallowest)),
                               std::to_string(length)));
-    lines.push_back(ZqArg(ZqArg(Tr("Самые короткие подходящие слова имеют длину %1; наименьшее из них как двоичное число — %2."),
+    lines.push_back(ZqArg(ZqArg(ZqTr("FanoTexts", "Самые короткие подходящие слова имеют длину %1; наименьшее из них как двоичное число — %2."),
                                 std::to_string(length)),
                           best));
     answer.Answer = best;
@@ -311,8 +314,8 @@ FanoAnswer DecodeBits(const FanoTable& table, const std::string& bits, std::size
     for (const FanoEntry& entry : table)
         if (!entry.Word.empty())
             codes.push_back(LetterText(entry.Letter) + "=" + entry.Word);
-    answer.Explanation.push_back(ZqArg(Tr("Кодовые слова: %1."), Joined(codes)));
-    answer.Explanation.push_back(Tr("Строку читаем слева направо: в каждом месте пробуем каждое слово, которое с него "
+    answer.Explanation.push_back(ZqArg(ZqTr("FanoTexts", "Кодовые слова: %1."), Joined(codes)));
+    answer.Explanation.push_back(ZqTr("FanoTexts", "Строку читаем слева направо: в каждом месте пробуем каждое слово, которое с него "
                                     "начинается; число способов для каждого места считаем с конца строки."));
     const std::string count = decodings.Count.ToString();
     answer.Answer = count;
@@ -322,11 +325,11 @@ FanoAnswer DecodeBits(const FanoTable& table, const std::string& bits, std::size
             readings.push_back(Utf8Of(reading));
         answer.Answer += " \u2014 " + Joined(readings);
         if (decodings.Count > BigNatural(decodings.Readings.size()))
-            answer.Explanation.push_back(ZqArg(ZqArg(Tr("Показаны первые %1 из %2 способов."),
+            answer.Explanation.push_back(ZqArg(ZqArg(ZqTr("FanoTexts", "Показаны первые %1 из %2 способов."),
                                                      std::to_string(decodings.Readings.size())),
                                                count));
     } else {
-        answer.Explanation.push_back(Tr("Ни одного способа нет: строку нельзя разбить на кодовые слова."));
+        answer.Explanation.push_back(ZqTr("FanoTexts", "Ни одного способа нет: строку нельзя разбить на кодовые слова."));
     }
     answer.Solved = true;
     return answer;
