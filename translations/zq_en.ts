@@ -187,6 +187,214 @@ To work without a window, from the command line: %2 --help
     </message>
 </context>
 <context>
+    <name>FanoBatch</name>
+    <message>
+        <source>В --codes запись &quot;%1&quot; без знака =: пишите БУКВА=КОД.</source>
+        <translation>The --codes entry &quot;%1&quot; has no =: write LETTER=CODE.</translation>
+    </message>
+    <message>
+        <source>В --codes запись &quot;%1&quot;: слева от = должна стоять ровно одна буква.</source>
+        <translation>The --codes entry &quot;%1&quot;: exactly one letter must stand left of =.</translation>
+    </message>
+    <message>
+        <source>В --codes запись &quot;%1&quot;: код должен быть непустой строкой из цифр 0 и 1.</source>
+        <translation>The --codes entry &quot;%1&quot;: a code must be a non-empty string of the digits 0 and 1.</translation>
+    </message>
+    <message>
+        <source>Буква %1 указана в --codes дважды.</source>
+        <translation>The letter %1 is given twice in --codes.</translation>
+    </message>
+    <message>
+        <source>Не указана задача: --check, --shortest, --message, --sum или --decode.</source>
+        <translation>No task given: --check, --shortest, --message, --sum or --decode.</translation>
+    </message>
+    <message>
+        <source>Задача должна быть одна, а указаны %1.</source>
+        <translation>Give one task only, not %1.</translation>
+    </message>
+    <message>
+        <source>После --shortest нужна одна буква.</source>
+        <translation>--shortest needs one letter after it.</translation>
+    </message>
+    <message>
+        <source>У буквы %1 уже есть код %2: --shortest ищет код для буквы без кода.</source>
+        <translation>The letter %1 already has the code %2: --shortest finds a code for a letter without one.</translation>
+    </message>
+    <message>
+        <source>После --decode нужна строка из цифр 0 и 1.</source>
+        <translation>--decode needs a string of the digits 0 and 1 after it.</translation>
+    </message>
+    <message>
+        <source>Задачи на префиксные коды (условие Фано):
+  huffman fano [--reverse] [--codes &quot;А=01,Б=100&quot;] [--letters &quot;АБВГД&quot;] ЗАДАЧА
+  --check             выполнено ли условие; ответ да или нет
+  --shortest БУКВА    самый короткий (и наименьший) код для буквы без кода
+  --message ТЕКСТ     наименьшее число битов сообщения
+  --sum               наименьшая сумма длин всех кодовых слов
+  --decode БИТЫ       все способы раскодировать строку битов
+  --reverse           обратное условие: ни одно слово не является концом другого
+  --codes             заданные коды: записи БУКВА=КОД через запятую
+  --letters           другие буквы алфавита, которым тоже нужны коды
+Код завершения fano: 0 - есть ответ; 1 - у задачи нет ответа; 2 - неверная командная строка.
+</source>
+        <translation>Tasks on prefix codes (the Fano condition):
+  huffman fano [--reverse] [--codes &quot;A=01,B=100&quot;] [--letters &quot;ABCDE&quot;] TASK
+  --check             whether the condition holds; the answer is yes or no
+  --shortest LETTER   the shortest (and smallest) code for a letter without one
+  --message TEXT      the fewest bits of a message
+  --sum               the least sum of the lengths of all code words
+  --decode BITS       every way to decode a bit string
+  --reverse           the reverse condition: no word is the end of another
+  --codes             the given codes: entries LETTER=CODE separated by commas
+  --letters           further letters of the alphabet that need codes too
+Exit status of fano: 0 - answered; 1 - the task has no answer; 2 - invalid command line.
+</translation>
+    </message>
+</context>
+<context>
+    <name>FanoTexts</name>
+    <message>
+        <source>пробел</source>
+        <translation>space</translation>
+    </message>
+    <message>
+        <source>Нет ответа — для буквы %1 не осталось свободного места: все ветви заняты.</source>
+        <translation>No answer — there is no room left for the letter %1: every branch is taken.</translation>
+    </message>
+    <message>
+        <source>Нет ответа — таблица кодов нарушает условие Фано: %1.</source>
+        <translation>No answer — the code table breaks the Fano condition: %1.</translation>
+    </message>
+    <message>
+        <source>Нет ответа — таблица кодов нарушает обратное условие Фано: %1.</source>
+        <translation>No answer — the code table breaks the reverse Fano condition: %1.</translation>
+    </message>
+    <message>
+        <source>Заданных кодов нет: всё дерево свободно.</source>
+        <translation>No codes are given: the whole tree is free.</translation>
+    </message>
+    <message>
+        <source>Заданы коды: %1.</source>
+        <translation>Given codes: %1.</translation>
+    </message>
+    <message>
+        <source>Условие обратное (ни одно слово не является концом другого): дерево строим по словам, прочитанным справа налево, и в конце переворачиваем найденные слова.</source>
+        <translation>The condition is reversed (no word is the end of another): the tree is built from the words read right to left, and the words found are turned round at the end.</translation>
+    </message>
+    <message>
+        <source>Свободные вершины дерева (места для новых слов): %1.</source>
+        <translation>Free nodes of the tree (places for new words): %1.</translation>
+    </message>
+    <message>
+        <source>Коды нужны буквам (в скобках — сколько раз буква встречается в сообщении): %1.</source>
+        <translation>Letters that need codes (in brackets, how often each occurs in the message): %1.</translation>
+    </message>
+    <message>
+        <source>Коды нужны буквам: %1.</source>
+        <translation>Letters that need codes: %1.</translation>
+    </message>
+    <message>
+        <source>Чем чаще буква встречается, тем короче её слово. Длины подобраны по уровням дерева так, чтобы сообщение вышло самым коротким: на каждом уровне часть свободных вершин отдаётся самым частым из оставшихся букв, остальные делятся на два уровнем ниже.</source>
+        <translation>The more often a letter occurs, the shorter its word. The lengths are chosen level by level so that the message is shortest: on each level some free nodes go to the most frequent letters left, the others split in two one level lower.</translation>
+    </message>
+    <message>
+        <source>Длины подобраны по уровням дерева так, чтобы их сумма была наименьшей: на каждом уровне часть свободных вершин отдаётся буквам, остальные делятся на два уровнем ниже.</source>
+        <translation>The lengths are chosen level by level so that their sum is least: on each level some free nodes go to letters, the others split in two one level lower.</translation>
+    </message>
+    <message>
+        <source>Выбранные коды: %1.</source>
+        <translation>Chosen codes: %1.</translation>
+    </message>
+    <message>
+        <source>Итого: %1 (буквы с заданными кодами) + %2 (новые коды) = %3.</source>
+        <translation>Total: %1 (letters with given codes) + %2 (new codes) = %3.</translation>
+    </message>
+    <message>
+        <source>Итого: %1 (заданные коды) + %2 (новые коды) = %3.</source>
+        <translation>Total: %1 (given codes) + %2 (new codes) = %3.</translation>
+    </message>
+    <message>
+        <source>Коды есть у всех букв: выбирать нечего.</source>
+        <translation>Every letter has a code: there is nothing to choose.</translation>
+    </message>
+    <message>
+        <source>у букв %1 и %2 один и тот же код %3</source>
+        <translation>the letters %1 and %2 have the same code %3</translation>
+    </message>
+    <message>
+        <source>код %1 буквы %2 — начало кода %3 буквы %4</source>
+        <translation>the code %1 of the letter %2 is the beginning of the code %3 of the letter %4</translation>
+    </message>
+    <message>
+        <source>код %1 буквы %2 — конец кода %3 буквы %4</source>
+        <translation>the code %1 of the letter %2 is the end of the code %3 of the letter %4</translation>
+    </message>
+    <message>
+        <source>Ответ: %1</source>
+        <translation>Answer: %1</translation>
+    </message>
+    <message>
+        <source>Нарушение: %1.</source>
+        <translation>Breach: %1.</translation>
+    </message>
+    <message>
+        <source>Ни одно слово не является началом другого, повторов нет: условие Фано выполнено.</source>
+        <translation>No word is the beginning of another and none repeats: the Fano condition holds.</translation>
+    </message>
+    <message>
+        <source>Ни одно слово не является концом другого, повторов нет: обратное условие Фано выполнено.</source>
+        <translation>No word is the end of another and none repeats: the reverse Fano condition holds.</translation>
+    </message>
+    <message>
+        <source>Условие нарушено.</source>
+        <translation>The condition is broken.</translation>
+    </message>
+    <message>
+        <source>Сумма 2^(−длина) по всем словам равна %1: у любого префиксного кода она не больше 1, а равна 1, когда свободных вершин не осталось.</source>
+        <translation>The sum of 2^(−length) over all words is %1: for every prefix code it is at most 1, and it is 1 when no free node is left.</translation>
+    </message>
+    <message>
+        <source>Без кода пока: %1.</source>
+        <translation>Still without a code: %1.</translation>
+    </message>
+    <message>
+        <source>да</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>Кроме буквы %1 код ещё нужен буквам %2: после выбора должно остаться свободное место (сумма 2^(−длина) меньше 1).</source>
+        <translation>Besides the letter %1, the letters %2 need codes too: room must remain after the choice (the sum of 2^(−length) below 1).</translation>
+    </message>
+    <message>
+        <source>Свободная вершина длины %1 — последнее свободное место: заняв её целиком, мы не оставим места другим буквам. Поэтому слово берём на уровень глубже, длины %2, а его соседняя вершина остаётся свободной.</source>
+        <translation>The free node of length %1 is the last free place: taking it whole would leave no room for the other letters. So the word is taken one level deeper, of length %2, and its neighbour stays free.</translation>
+    </message>
+    <message>
+        <source>Самые короткие подходящие слова имеют длину %1; наименьшее из них как двоичное число — %2.</source>
+        <translation>The shortest fitting words have length %1; the smallest of them as a binary number is %2.</translation>
+    </message>
+    <message>
+        <source>Кодовые слова: %1.</source>
+        <translation>Code words: %1.</translation>
+    </message>
+    <message>
+        <source>Строку читаем слева направо: в каждом месте пробуем каждое слово, которое с него начинается; число способов для каждого места считаем с конца строки.</source>
+        <translation>The string is read left to right: at each place every word that starts there is tried; the number of ways from each place is counted from the end of the string.</translation>
+    </message>
+    <message>
+        <source>Показаны первые %1 из %2 способов.</source>
+        <translation>The first %1 of %2 ways are shown.</translation>
+    </message>
+    <message>
+        <source>Ни одного способа нет: строку нельзя разбить на кодовые слова.</source>
+        <translation>There is no way: the string cannot be split into code words.</translation>
+    </message>
+</context>
+<context>
     <name>FileMessages</name>
     <message>
         <source>Упакованный файл успешно сохранён под именем %1.</source>
@@ -278,6 +486,7 @@ To work without a window, from the command line: %2 --help
   huffman compress [--method huffman|shannon-fano|lzw] [--all-bytes] ФАЙЛ [-o ВЫХОД] [--force]
   huffman decompress ФАЙЛ [-o ВЫХОД] [--force]
   huffman analyse ФАЙЛ
+  huffman fano ... (задачи на условие Фано, см. ниже)
   huffman --help | --version
 
 Команды:
@@ -306,6 +515,7 @@ Usage:
   huffman compress [--method huffman|shannon-fano|lzw] [--all-bytes] FILE [-o OUTPUT] [--force]
   huffman decompress FILE [-o OUTPUT] [--force]
   huffman analyse FILE
+  huffman fano ... (tasks on the Fano condition, see below)
   huffman --help | --version
 
 Commands:
@@ -568,6 +778,181 @@ overhead</translation>
     </message>
 </context>
 <context>
+    <name>TFanoForm</name>
+    <message>
+        <source>Практикум по префиксным кодам</source>
+        <translation>Prefix-code workshop</translation>
+    </message>
+    <message>
+        <source>Условие:</source>
+        <translation>Condition:</translation>
+    </message>
+    <message>
+        <source>прямое: ни одно слово не начало другого</source>
+        <translation>direct: no word begins another</translation>
+    </message>
+    <message>
+        <source>обратное: ни одно слово не конец другого</source>
+        <translation>reverse: no word ends another</translation>
+    </message>
+    <message>
+        <source>Буква</source>
+        <translation>Letter</translation>
+    </message>
+    <message>
+        <source>Код</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Сколько раз</source>
+        <translation>Count</translation>
+    </message>
+    <message>
+        <source>Добавить</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Из текста</source>
+        <translation>From text</translation>
+    </message>
+    <message>
+        <source>Коды Хаффмана</source>
+        <translation>Huffman codes</translation>
+    </message>
+    <message>
+        <source>Коды Шеннона-Фано</source>
+        <translation>Shannon-Fano codes</translation>
+    </message>
+    <message>
+        <source>Буквы текста главного окна и сколько раз каждая встречается</source>
+        <translation>The letters of the main window&apos;s text and how often each occurs</translation>
+    </message>
+    <message>
+        <source>Коды, которые метод Хаффмана даёт тексту главного окна</source>
+        <translation>The codes Huffman&apos;s method gives the main window&apos;s text</translation>
+    </message>
+    <message>
+        <source>Коды, которые метод Шеннона-Фано даёт тексту главного окна</source>
+        <translation>The codes the Shannon-Fano method gives the main window&apos;s text</translation>
+    </message>
+    <message>
+        <source>Задача:</source>
+        <translation>Task:</translation>
+    </message>
+    <message>
+        <source>Проверить условие</source>
+        <translation>Check the condition</translation>
+    </message>
+    <message>
+        <source>Самый короткий код буквы</source>
+        <translation>Shortest code for a letter</translation>
+    </message>
+    <message>
+        <source>Наименьшее число битов сообщения</source>
+        <translation>Fewest bits of a message</translation>
+    </message>
+    <message>
+        <source>Наименьшая сумма длин кодов</source>
+        <translation>Least sum of code lengths</translation>
+    </message>
+    <message>
+        <source>Раскодировать строку битов</source>
+        <translation>Decode a bit string</translation>
+    </message>
+    <message>
+        <source>Ещё буквы:</source>
+        <translation>More letters:</translation>
+    </message>
+    <message>
+        <source>Другие буквы алфавита, которым тоже нужны коды</source>
+        <translation>Further letters of the alphabet that need codes too</translation>
+    </message>
+    <message>
+        <source>Вписать найденные коды в таблицу</source>
+        <translation>Write the codes found into the table</translation>
+    </message>
+    <message>
+        <source>Решить</source>
+        <translation>Solve</translation>
+    </message>
+    <message>
+        <source>Буква %1 стоит в таблице дважды: считается первая строка.</source>
+        <translation>The letter %1 stands in the table twice: the first row counts.</translation>
+    </message>
+    <message>
+        <source>Код «%1» буквы %2 — не из цифр 0 и 1: он не учитывается.</source>
+        <translation>The code “%1” of the letter %2 is not made of the digits 0 and 1: it is left out.</translation>
+    </message>
+    <message>
+        <source>Нарушение: %1.</source>
+        <translation>Breach: %1.</translation>
+    </message>
+    <message>
+        <source>Условие Фано выполнено: ни одно слово не является началом другого.</source>
+        <translation>The Fano condition holds: no word is the beginning of another.</translation>
+    </message>
+    <message>
+        <source>Обратное условие Фано выполнено: ни одно слово не является концом другого.</source>
+        <translation>The reverse Fano condition holds: no word is the end of another.</translation>
+    </message>
+    <message>
+        <source>Сумма 2^(−длина) = %1. Для любого префиксного кода она не больше 1 и равна 1, когда свободных вершин не осталось.</source>
+        <translation>Sum of 2^(−length) = %1. For every prefix code it is at most 1, and it is 1 when no free node is left.</translation>
+    </message>
+    <message>
+        <source>Сообщение из %1 букв займёт %2 бит: в среднем %3 бита на букву, теоретический предел (энтропия) %4.</source>
+        <translation>A message of %1 letters takes %2 bits: %3 bits a letter on average, the theoretical limit (entropy) is %4.</translation>
+    </message>
+    <message>
+        <source>свободно</source>
+        <translation>free</translation>
+    </message>
+    <message>
+        <source>Дерево кодов: слово — путь от корня (0 — влево, 1 — вправо); пунктиром — свободные места для новых слов.</source>
+        <translation>Code tree: a word is the path from the root (0 left, 1 right); dashed boxes are free places for new words.</translation>
+    </message>
+    <message>
+        <source>Дерево перевёрнутых слов (обратное условие): каждое слово читается справа налево; под узлом — слово, как оно записано.</source>
+        <translation>Tree of the reversed words (reverse condition): each word is read right to left; under a node, the word as it is written.</translation>
+    </message>
+    <message>
+        <source>В главном окне нет текста: наберите его и упакуйте (F4).</source>
+        <translation>The main window has no text: type one and pack it (F4).</translation>
+    </message>
+    <message>
+        <source>Буква:</source>
+        <translation>Letter:</translation>
+    </message>
+    <message>
+        <source>Сообщение:</source>
+        <translation>Message:</translation>
+    </message>
+    <message>
+        <source>Биты:</source>
+        <translation>Bits:</translation>
+    </message>
+    <message>
+        <source>Впишите одну букву, для которой нужен код.</source>
+        <translation>Type the one letter that needs a code.</translation>
+    </message>
+    <message>
+        <source>У буквы %1 уже есть код %2: задача ищет код для буквы без кода.</source>
+        <translation>The letter %1 already has the code %2: the task finds a code for a letter without one.</translation>
+    </message>
+    <message>
+        <source>Впишите сообщение.</source>
+        <translation>Type the message.</translation>
+    </message>
+    <message>
+        <source>Строка битов должна состоять из цифр 0 и 1.</source>
+        <translation>The bit string must consist of the digits 0 and 1.</translation>
+    </message>
+</context>
+<context>
     <name>THelpForm</name>
     <message>
         <source>:/RHELP</source>
@@ -764,6 +1149,10 @@ overhead</translation>
     <message>
         <source>Ввод в шестнадцатеричном редакторе: вставка или замена байтов (клавиша Insert)</source>
         <translation>Typing in the hex editor: inserts or overwrites bytes (the Insert key switches)</translation>
+    </message>
+    <message>
+        <source>Практикум по префиксным кодам (F9)</source>
+        <translation>Prefix-code workshop (F9)</translation>
     </message>
 </context>
 <context>

@@ -14,6 +14,7 @@
 #include "common/ui/zq_hide_memo.h"
 #include "huffman/ui/compare_form.h"
 #include "huffman/ui/main_form.h"
+#include "huffman/ui/view_windows.h"
 #include "huffman/ui/step_form.h"
 #include "huffman/ui/tree_form.h"
 
@@ -149,12 +150,12 @@ const char* ViewName(int view)
 
 void CloseViews(TMainForm& form)
 {
-    delete form.TreeForm;
-    form.TreeForm = nullptr;
-    delete form.CompareForm;
-    form.CompareForm = nullptr;
-    delete form.StepForm;
-    form.StepForm = nullptr;
+    delete form.Views->TreeForm;
+    form.Views->TreeForm = nullptr;
+    delete form.Views->CompareForm;
+    form.Views->CompareForm = nullptr;
+    delete form.Views->StepForm;
+    form.Views->StepForm = nullptr;
 }
 
 void OpenViews(TMainForm& form, int view)
@@ -169,7 +170,7 @@ void OpenViews(TMainForm& form, int view)
 
 void RepaintViews(TMainForm& form)
 {
-    for (QWidget* shown : std::initializer_list<QWidget*>{form.TreeForm, form.CompareForm, form.StepForm})
+    for (QWidget* shown : std::initializer_list<QWidget*>{form.Views->TreeForm, form.Views->CompareForm, form.Views->StepForm})
         if (shown != nullptr)
             shown->repaint();
 }

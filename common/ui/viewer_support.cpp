@@ -26,6 +26,7 @@ struct PhysicalKey {
 
 constexpr PhysicalKey kKeyA{Qt::Key_A, 0x0424, 38};  // Ф
 constexpr PhysicalKey kKeyC{Qt::Key_C, 0x0421, 54};  // С
+constexpr PhysicalKey kKeyV{Qt::Key_V, 0x041C, 55};  // М
 
 bool IsPhysicalKey(const QKeyEvent* event, const PhysicalKey& key)
 {
@@ -56,6 +57,11 @@ bool IsCtrlA(const QKeyEvent* event)
 bool IsCopyKey(const QKeyEvent* event)
 {
     return event->matches(QKeySequence::Copy) || (IsCtrlAlone(event) && IsPhysicalKey(event, kKeyC));
+}
+
+bool IsPasteKey(const QKeyEvent* event)
+{
+    return event->matches(QKeySequence::Paste) || (IsCtrlAlone(event) && IsPhysicalKey(event, kKeyV));
 }
 
 void ExecViewerMenu(QWidget* viewer, QContextMenuEvent* event, bool hasSelection,

@@ -35,6 +35,8 @@ bool IsCtrlA(const QKeyEvent* event);
 // X11 key code 54, Windows virtual key 0x43): a desktop with only a Russian layout reports
 // Ctrl+C as Ctrl+С, which no standard key sequence matches.
 bool IsCopyKey(const QKeyEvent* event);
+// The same for paste (Ctrl+V, Shift+Insert).
+bool IsPasteKey(const QKeyEvent* event);
 
 // A context menu with "Копировать" (enabled with a selection) and "Выделить всё".
 void ExecViewerMenu(QWidget* viewer, QContextMenuEvent* event, bool hasSelection,

@@ -1,4 +1,5 @@
 #include "huffman/app/batch.h"
+#include "huffman/app/fano_batch.h"
 
 #include "common/core/core_error.h"
 #include "huffman/files/huffman_file_commands.h"
@@ -74,6 +75,9 @@ private:
 
 int Batch::Run(const QStringList& arguments)
 {
+    // The workshop's tasks have options of their own.
+    if (arguments.size() > 1 && arguments[1] == QLatin1String("fano"))
+        return RunFanoBatch(arguments.mid(2), out_, err_);
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
     parser.addOptions({options_.method, options_.allBytes, options_.output, options_.force, options_.help,
@@ -228,6 +232,7 @@ QString HuffmanBatchUsage()
         "  huffman compress [--method huffman|shannon-fano|lzw] [--all-bytes] ФАЙЛ [-o ВЫХОД] [--force]\n"
         "  huffman decompress ФАЙЛ [-o ВЫХОД] [--force]\n"
         "  huffman analyse ФАЙЛ\n"
+        "  huffman fano ... (задачи на условие Фано, см. ниже)\n"
         "  huffman --help | --version\n"
         "\n"
         "Команды:\n"
@@ -248,5 +253,6 @@ QString HuffmanBatchUsage()
         "  --lang ru|en        язык сообщений: русский или английский\n"
         "\n"
         "Код завершения: 0 - успешно; 1 - ошибка, ничего не записано; 2 - неверная командная\n"
-        "строка; 3 - сжатые данные повреждены (\"Ошибка!\"), восстановленные байты сохранены.\n");
+        "строка; 3 - сжатые данные повреждены (\"Ошибка!\"), восстановленные байты сохранены.\n")
+        + QLatin1Char('\n') + FanoBatchUsage();
 }

@@ -14,9 +14,8 @@
 #include "huffman/core/prefix_codes.h"
 #include "huffman/core/prefix_state.h"
 #include "huffman/core/text_pack.h"
-#include "huffman/ui/compare_form.h"
-#include "huffman/ui/step_form.h"
 #include "huffman/ui/tree_form.h"
+#include "huffman/ui/view_windows.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -67,6 +66,7 @@ TMainForm::TMainForm(UserDialogs* dialogs, QWidget* parent)
       dialogs_(dialogs != nullptr ? *dialogs : *ownDialogs_)
 {
     Runner = new CommandRunner(this, dialogs_);
+    Views = new TViewWindows(*this, dialogs_);
     CreateControls();
     CreateFileDialogs();
     FormCreate();
@@ -87,6 +87,7 @@ void TMainForm::ConnectHandlers()
     connect(TreeBtn, &QToolButton::clicked, this, &TMainForm::TreeBtnClick);
     connect(StepsBtn, &QToolButton::clicked, this, &TMainForm::StepsBtnClick);
     connect(CompareBtn, &QToolButton::clicked, this, &TMainForm::CompareBtnClick);
+    connect(FanoBtn, &QToolButton::clicked, this, &TMainForm::FanoBtnClick);
     connect(CodesLB, &QListWidget::currentRowChanged, this, &TMainForm::CodesLBChange);
     connect(PackedMemo, &TzqHideMemo::selectionChanged, this, &TMainForm::PackedMemoSelectionChange);
     connect(OpenBtn1, &QToolButton::clicked, this, &TMainForm::OpenBtn1Click);
@@ -147,11 +148,8 @@ void TMainForm::closeEvent(QCloseEvent* event)
         return;
     QWidget::closeEvent(event);
     // The views are windows of their own: open, they would keep the program running.
-    if (event->isAccepted()) {
-        for (QWidget* view : std::initializer_list<QWidget*>{TreeForm, StepForm, CompareForm})
-            if (view != nullptr)
-                view->close();
-    }
+    if (event->isAccepted())
+        Views->CloseAll();
 }
 
 void TMainForm::FormShow()
@@ -202,8 +200,9 @@ int Within(int value, int least, int most) { return std::max(least, std::min(val
 
 int TMainForm::LeftColumnLeast() const
 {
-    // Label1, then the three view buttons (see PlaceViewButtons), up to the right edge.
-    int least = Label1->x() + Label1->sizeHint().width() + 4 + 3 * 24 + 2;
+    // Label1, then the four view buttons at their compact size (see PlaceViewButtons), up to
+    // the right edge.
+    int least = Label1->x() + Label1->sizeHint().width() + 4 + 4 * 17 + 3 + 3;
     for (const QLabel* label : {ResLabel, BitsLabel, RatioLabel, MaxRatioLabel})
         least = std::max(least, StatusPanel->frameWidth() + label->x() + label->width() + 4);
     return least;
@@ -278,29 +277,17 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == Panel7 && event->type() == QEvent::Resize)
         PlaceViewButtons();
-    // Without the steps beside it the tree view returns to the finished tree.
-    if (watched == StepForm && event->type() == QEvent::Hide && TreeForm != nullptr && lastMethod_ != kMethodLZW)
-        TreeForm->ShowFinishedTree();
     // The function keys act alike in the main window and in the views beside it.
-    if (IsWindowKeyRelease(this, watched, event) || ViewOfKey(watched, event, IsWindowKeyRelease) != nullptr)
+    if (IsWindowKeyRelease(this, watched, event) || Views->ViewOfKey(watched, event, IsWindowKeyRelease) != nullptr)
         FormKeyUp(static_cast<QKeyEvent*>(event));
     // Esc closes a view as it closes a dialog, on its press; a file job goes on (Esc in the main
     // window stops it).
-    if (QWidget* view = ViewOfKey(watched, event, IsWindowKeyPress);
+    if (QWidget* view = Views->ViewOfKey(watched, event, IsWindowKeyPress);
         view != nullptr && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         view->close();
         return true;
     }
     return QWidget::eventFilter(watched, event);
-}
-
-QWidget* TMainForm::ViewOfKey(const QObject* watched, const QEvent* event,
-                              bool (*isWindowKey)(const QWidget*, const QObject*, const QEvent*)) const
-{
-    for (QWidget* view : std::initializer_list<QWidget*>{TreeForm, StepForm, CompareForm})
-        if (view != nullptr && isWindowKey(view, watched, event))
-            return view;
-    return nullptr;
 }
 
 void TMainForm::FormKeyUp(QKeyEvent* Key)
@@ -332,6 +319,9 @@ void TMainForm::FormKeyUp(QKeyEvent* Key)
         break;
     case Qt::Key_F8:
         CompareBtnClick();
+        break;
+    case Qt::Key_F9:
+        FanoBtnClick();
         break;
     default:
         break;
@@ -449,7 +439,7 @@ void TMainForm::ShowBusy(bool Busy)
         focusBeforeJob_ = QApplication::focusWidget();
     for (QWidget* control : std::initializer_list<QWidget*>{MethodCB, VarLengthCB, Sym256CB, OpenBtn1, OpenBtn2,
                                                             AnalyzeBtn, HelpBtn, PackBtn, TreeBtn,
-                                                            StepsBtn, CompareBtn})
+                                                            StepsBtn, CompareBtn, FanoBtn})
         control->setEnabled(!Busy);
     if (!Busy && focusBeforeJob_ != nullptr && focusBeforeJob_->window() == this)
         focusBeforeJob_->setFocus();
@@ -468,130 +458,40 @@ void TMainForm::HelpBtnClick()
 
 void TMainForm::FollowPack(std::span<const std::uint8_t> Text, int Method)
 {
-    lastMethod_ = Method;
-    lastTree_ = Method == kMethodLZW ? ShownForest{} : ShownForestOf(State.Prefix.NodeList[0]);
-    lastText_.assign(Text.begin(), Text.end());
-    lastVarLength_ = VarLengthCB->isChecked();
-    lastSym256_ = Sym256CB->isChecked();
-    lastCompareRow_ = TCompareForm::RowOf(Method, lastVarLength_, lastSym256_);
-    if (TreeForm != nullptr)
-        TreeForm->ShowPackedTree(static_cast<std::uint8_t>(Method), lastTree_);
-    // After the tree: while the steps show, the tree shows the forest of their current step.
-    // Hidden steps are followed when shown again.
-    if (StepForm != nullptr && StepForm->isVisible())
-        StepForm->Follow(lastText_, static_cast<std::uint8_t>(Method), lastVarLength_, lastSym256_);
-    if (CompareForm != nullptr)
-        CompareForm->ShowText(lastText_, lastCompareRow_);
+    Views->FollowPack(Text, Method, VarLengthCB->isChecked(), Sym256CB->isChecked(),
+                      Method == kMethodLZW ? ShownForest{} : ShownForestOf(State.Prefix.NodeList[0]));
 }
-
-namespace {
-
-// Shows a view window beside the main window and brings it forward.
-void ShowView(QWidget* view)
-{
-    view->show();
-    view->raise();
-    view->activateWindow();
-}
-
-// The byte of a code list item: the item is the symbol, then its value right-aligned in
-// three places after a space (see CodeListItems).
-int ItemByte(const QListWidgetItem* item)
-{
-    return item != nullptr ? item->text().mid(1, 4).trimmed().toInt() : -1;
-}
-
-} // namespace
 
 void TMainForm::TreeBtnClick()
 {
-    Runner->run([this] {
-        if (TreeForm == nullptr) {
-            TreeForm = new TTreeForm(dialogs_, this);
-            connect(TreeForm, &TTreeForm::symbolClicked, this, &TMainForm::TreeSymbolClick);
-            TreeForm->ShowPackedTree(static_cast<std::uint8_t>(lastMethod_), lastTree_);
-        }
-        ShowView(TreeForm);
-        CodesLBChange();
-        // The steps, when they show, decide what the tree shows.
-        if (StepForm != nullptr && StepForm->isVisible())
-            StepForestChange(StepForm->CurrentForest());
-    });
+    Runner->run([this] { Views->OpenTree(); });
 }
 
 void TMainForm::StepsBtnClick()
 {
-    Runner->run([this] {
-        if (StepForm == nullptr) {
-            StepForm = new TStepForm(this);
-            StepForm->installEventFilter(this);
-            connect(StepForm, &TStepForm::stepForestChanged, this, &TMainForm::StepForestChange);
-            connect(StepForm, &TStepForm::stepCodeChanged, this, &TMainForm::StepCodeChange);
-        }
-        // Shown, the steps follow every pack; hidden, they missed the packs since.
-        const bool wasHidden = !StepForm->isVisible();
-        ShowView(StepForm);
-        if (wasHidden)
-            StepForm->Follow(lastText_, static_cast<std::uint8_t>(lastMethod_), lastVarLength_, lastSym256_);
-    });
-}
-
-void TMainForm::StepForestChange(const ShownForest& Forest)
-{
-    if (TreeForm == nullptr || StepForm == nullptr || !StepForm->isVisible() || lastMethod_ == kMethodLZW)
-        return;
-    // The last step's forest is the finished tree: shown as such, it keeps its codes.
-    if (Forest == lastTree_)
-        TreeForm->ShowFinishedTree();
-    else
-        TreeForm->ShowForest(Forest);
-}
-
-void TMainForm::StepCodeChange(qsizetype Start, qsizetype Length)
-{
-    if (StepForm == nullptr || !StepForm->isVisible() || Length <= 0)
-        return;
-    PackedMemo->setSelection(Start, Length);
-    PackedMemo->ensureVisible(Start + Length);
-    PackedMemo->ensureVisible(Start);
+    Runner->run([this] { Views->OpenSteps(); });
 }
 
 void TMainForm::CompareBtnClick()
 {
-    Runner->run([this] {
-        if (CompareForm == nullptr) {
-            CompareForm = new TCompareForm(this);
-            CompareForm->ShowText(lastText_, lastCompareRow_);
-        }
-        ShowView(CompareForm);
-    });
+    Runner->run([this] { Views->OpenCompare(); });
+}
+
+void TMainForm::FanoBtnClick()
+{
+    Runner->run([this] { Views->OpenFano(); });
 }
 
 void TMainForm::CodesLBChange()
 {
-    // The list holds the LZW dictionary after a pack by LZW: no symbols, no tree.
-    if (TreeForm == nullptr || lastMethod_ == kMethodLZW)
-        return;
-    TreeForm->HighlightSymbol(ItemByte(CodesLB->currentItem()));
+    const QListWidgetItem* item = CodesLB->currentItem();
+    // The item is the symbol, then its value right-aligned in three places after a space.
+    Views->SymbolChosen(item != nullptr ? item->text().mid(1, 4).trimmed().toInt() : -1);
 }
 
 void TMainForm::PackedMemoSelectionChange()
 {
-    if (TreeForm == nullptr || lastMethod_ == kMethodLZW)
+    if (Views->TreeForm == nullptr)
         return;
-    TreeForm->HighlightCodes(
-        CodesUnder(PackedMemo->toPlainText(), PackedMemo->selectionStart(), PackedMemo->selectionEnd()));
-}
-
-void TMainForm::TreeSymbolClick(int byte)
-{
-    if (lastMethod_ == kMethodLZW)
-        return;
-    for (int row = 0; row < CodesLB->count(); ++row) {
-        if (ItemByte(CodesLB->item(row)) == byte) {
-            CodesLB->setCurrentRow(row);
-            CodesLB->scrollToItem(CodesLB->item(row));
-            return;
-        }
-    }
+    Views->CodesSelected(CodesUnder(PackedMemo->toPlainText(), PackedMemo->selectionStart(), PackedMemo->selectionEnd()));
 }

@@ -37,11 +37,9 @@ class QListWidget;
 class QProgressBar;
 class QShowEvent;
 class QToolButton;
-class TCompareForm;
 class TCp1251Memo;
 class THelpForm;
-class TStepForm;
-class TTreeForm;
+class TViewWindows;
 class TzqHideMemo;
 class TzqURLLabel;
 
@@ -92,10 +90,11 @@ public:
     QToolButton* PackBtn = nullptr;
     QLabel* Label1 = nullptr;
     // The teaching views, at the right end of Panel7 (moving with its width): the code tree,
-    // the coding step by step, the methods compared.
+    // the coding step by step, the methods compared, the prefix-code workshop.
     QToolButton* TreeBtn = nullptr;
     QToolButton* StepsBtn = nullptr;
     QToolButton* CompareBtn = nullptr;
+    QToolButton* FanoBtn = nullptr;
     TzqHideMemo* PackedMemo = nullptr;
     QFrame* StatusPanel = nullptr;
     QLabel* ResLabel = nullptr;
@@ -118,11 +117,9 @@ public:
     // The help window, shown modally over this window. The program creates it right after
     // this window; HelpBtnClick creates it if nobody did.
     THelpForm* HelpForm = nullptr;
-    // The teaching views: windows of their own beside this one, created when first opened and
-    // kept; each follows every pack while it exists.
-    TTreeForm* TreeForm = nullptr;
-    TStepForm* StepForm = nullptr;
-    TCompareForm* CompareForm = nullptr;
+    // The teaching views: windows of their own beside this one, opened, followed and closed
+    // by this object.
+    TViewWindows* Views = nullptr;
 
     // The coders' tables, kept between commands. A file job uses them on its worker thread
     // while every other command is refused.
@@ -138,7 +135,7 @@ public:
     // Handlers.
     void FormCreate();
     void FormShow();
-    // F1..F8 on their release, whatever control of this window or of a view has the focus; the
+    // F1..F9 on their release, whatever control of this window or of a view has the focus; the
     // key still reaches it.
     void FormKeyUp(QKeyEvent* Key);
     void FormResize();
@@ -157,13 +154,12 @@ public:
     // tree view draws the forest of its current step, and the bit string selects the code of
     // its current LZW row.
     void StepsBtnClick();
-    void StepForestChange(const ShownForest& Forest);
-    void StepCodeChange(qsizetype Start, qsizetype Length);
+    // Opens (or brings forward) the prefix-code workshop.
+    void FanoBtnClick();
     // Ties the code list and the bit string to the tree: the chosen symbol, or the codes under
-    // the selection of the bit string, light their paths; a clicked leaf chooses its symbol.
+    // the selection of the bit string, light their paths (a clicked leaf chooses its symbol).
     void CodesLBChange();
     void PackedMemoSelectionChange();
-    void TreeSymbolClick(int byte);
     void Splitter1Moved();
     void Splitter2Moved();
     // Compresses a chosen file by the chosen method beside it; a taken name is reported and
@@ -209,10 +205,6 @@ private:
     int LeftColumnHeight() const;
     int FromMemoHeight() const;
     int PackedMemoHeight() const;
-    // The view (TreeForm, StepForm, CompareForm) whose key event this is, as isWindowKey
-    // (form_parts.h) tells it; null for any other event.
-    QWidget* ViewOfKey(const QObject* watched, const QEvent* event,
-                       bool (*isWindowKey)(const QWidget*, const QObject*, const QEvent*)) const;
     // Keeps the view buttons at Panel7's right end, never over Label1.
     void PlaceViewButtons();
     // The least the splitters and resizing leave each part, so that every control shows
@@ -238,11 +230,4 @@ private:
     DockLayout* leftDownLayout_ = nullptr;
     bool created_ = false;
     QPointer<QWidget> focusBeforeJob_;
-    // What the last pack computed, for a view opened later.
-    int lastMethod_ = kMethodHuffman;
-    ShownForest lastTree_;
-    std::vector<std::uint8_t> lastText_;
-    bool lastVarLength_ = true;  // the LZW options of the last pack
-    bool lastSym256_ = false;
-    int lastCompareRow_ = -1;  // the comparison's row of the last pack's method
 };

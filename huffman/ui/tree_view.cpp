@@ -41,6 +41,10 @@ const QColor kHighlightFill(0xff, 0xb3, 0x47);
 const QColor kHighlightEdge(0xd0, 0x30, 0x10);
 const QColor kCodeColour(0x10, 0x40, 0xb0);
 const QColor kBitColour(0x60, 0x60, 0x60);
+const QColor kFreeEdge(0x2a, 0x8a, 0x2a);
+const QColor kFreeFill(0xe6, 0xf5, 0xe6);
+const QColor kBreachColour(0xd0, 0x10, 0x10);
+const QColor kBreachFill(0xff, 0xe0, 0xe0);
 
 } // namespace
 
@@ -63,6 +67,8 @@ QString TTreeView::SymbolText(std::uint8_t byte)
 
 std::vector<QString> TTreeView::nodeLines(std::int32_t index) const
 {
+    if (static_cast<std::size_t>(index) < ownLines_.size() && !ownLines_[static_cast<std::size_t>(index)].empty())
+        return ownLines_[static_cast<std::size_t>(index)];
     const ShownNode& node = forest_.Nodes[static_cast<std::size_t>(index)];
     const QString weight = QString::number(node.Weight);
     if (!node.IsLeaf())
@@ -91,10 +97,29 @@ void TTreeView::setForest(ShownForest forest, std::vector<std::string> codes)
 {
     forest_ = std::move(forest);
     codes_ = std::move(codes);
+    ownLines_.clear();
+    marks_.clear();
     highlighted_.clear();
     isHighlighted_.assign(forest_.Nodes.size(), 0);
     relayout();
     fitToWindow();
+}
+
+void TTreeView::setNodeTexts(std::vector<std::vector<QString>> lines, std::vector<NodeMark> marks)
+{
+    ownLines_ = std::move(lines);
+    marks_ = std::move(marks);
+    relayout();
+    if (fit_)
+        fitToWindow();
+    else
+        updateScrollBars();
+    viewport()->update();
+}
+
+TTreeView::NodeMark TTreeView::mark(std::int32_t index) const
+{
+    return static_cast<std::size_t>(index) < marks_.size() ? marks_[static_cast<std::size_t>(index)] : NodeMark::Plain;
 }
 
 void TTreeView::relayout()
@@ -286,8 +311,16 @@ void TTreeView::paintNodes(QPainter& painter, const QRectF& visible, bool withTe
         if (box.isEmpty() || !visible.intersects(box))
             continue;
         const bool leaf = forest_.Nodes[i].IsLeaf();
-        painter.setPen(Pen(isHighlighted_[i] ? kHighlightEdge : QColor(Qt::black), (isHighlighted_[i] ? 2 : 1) * lineScale));
-        painter.setBrush(isHighlighted_[i] ? kHighlightFill : leaf ? kLeafFill : kInnerFill);
+        const NodeMark nodeMark = mark(static_cast<std::int32_t>(i));
+        QPen boxPen = Pen(isHighlighted_[i] ? kHighlightEdge : nodeMark == NodeMark::Breach ? kBreachColour
+                                                  : nodeMark == NodeMark::Free ? kFreeEdge : QColor(Qt::black),
+                          (isHighlighted_[i] || nodeMark == NodeMark::Breach ? 2 : 1) * lineScale);
+        if (nodeMark == NodeMark::Free)
+            boxPen.setStyle(Qt::DashLine);
+        painter.setPen(boxPen);
+        painter.setBrush(isHighlighted_[i] ? kHighlightFill : nodeMark == NodeMark::Free ? kFreeFill
+                                                          : nodeMark == NodeMark::Breach ? kBreachFill
+                                                          : leaf ? kLeafFill : kInnerFill);
         const double radius = leaf ? 3 : box.height() / 2;
         painter.drawRoundedRect(box, radius, radius);
         if (!withText)
@@ -295,7 +328,9 @@ void TTreeView::paintNodes(QPainter& painter, const QRectF& visible, bool withTe
         const std::vector<QString> lines = nodeLines(static_cast<std::int32_t>(i));
         for (std::size_t line = 0; line < lines.size(); ++line) {
             // A leaf's third line is its code.
-            painter.setPen(line == 2 ? kCodeColour : QColor(Qt::black));
+            painter.setPen(nodeMark == NodeMark::Breach ? kBreachColour
+                           : nodeMark == NodeMark::Free ? kFreeEdge
+                           : line == 2 ? kCodeColour : QColor(Qt::black));
             const QRectF place(box.left(), box.top() + 3 + static_cast<double>(line) * lineHeight, box.width(), lineHeight);
             painter.drawText(place, Qt::AlignCenter, lines[line]);
         }

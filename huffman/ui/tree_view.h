@@ -28,6 +28,13 @@ public:
     // Shows forest; codes (indexed like its Nodes, possibly empty) are written under the
     // leaves that have one. Clears the highlight and fits the picture to the window.
     void setForest(ShownForest forest, std::vector<std::string> codes);
+    // Node marks for a tree drawn for its own sake (the prefix-code workshop): a free place for
+    // a new word (a dashed green box), a letter that breaks the condition (red).
+    enum class NodeMark : std::uint8_t { Plain, Free, Breach };
+    // Replaces the lines of the nodes (indexed like the forest's Nodes; an empty entry keeps a
+    // node's own lines) and marks them; lays the picture out again. Cleared by setForest.
+    void setNodeTexts(std::vector<std::vector<QString>> lines, std::vector<NodeMark> marks);
+    NodeMark mark(std::int32_t index) const;
     const ShownForest& forest() const { return forest_; }
     const std::vector<std::string>& codes() const { return codes_; }
     const TreeLayout& layout() const { return layout_; }
@@ -92,6 +99,8 @@ private:
 
     ShownForest forest_;
     std::vector<std::string> codes_;
+    std::vector<std::vector<QString>> ownLines_;
+    std::vector<NodeMark> marks_;
     TreeLayout layout_;
     std::vector<std::int32_t> highlighted_;
     std::vector<char> isHighlighted_;

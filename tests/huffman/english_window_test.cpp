@@ -2,6 +2,7 @@
 // do), with each method's controls shown, and the results and the help speak English. So do
 // the three teaching views, whose buttons and one-line labels must fit at their own size.
 #include "huffman/ui/main_form.h"
+#include "huffman/ui/view_windows.h"
 
 #include "huffman/core/prefix_state.h"
 #include "huffman/ui/compare_form.h"
@@ -127,18 +128,18 @@ TEST(HuffmanInEnglish, CaptionsFitForEveryMethodAndTextsFollowTheLanguage)
         // The views, opened as the main window opens them, the steps following the same pack.
         QTest::mouseClick(form.findChild<QToolButton*>(QStringLiteral("TreeBtn")), Qt::LeftButton);
         QTest::mouseClick(form.findChild<QToolButton*>(QStringLiteral("CompareBtn")), Qt::LeftButton);
-        ASSERT_NE(form.TreeForm, nullptr);
-        ASSERT_NE(form.CompareForm, nullptr);
+        ASSERT_NE(form.Views->TreeForm, nullptr);
+        ASSERT_NE(form.Views->CompareForm, nullptr);
         TStepForm steps;
         const std::vector<std::uint8_t> text{'a', 'b', 'r', 'a', 'c', 'a', 'd', 'a', 'b', 'r', 'a'};
         steps.Follow(text, kMethodHuffman, true, false);
         steps.show();
-        for (QWidget* view : std::initializer_list<QWidget*>{form.TreeForm, &steps, form.CompareForm})
+        for (QWidget* view : std::initializer_list<QWidget*>{form.Views->TreeForm, &steps, form.Views->CompareForm})
             ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
-        EXPECT_EQ((QStringList{form.TreeForm->windowTitle(), steps.windowTitle(), form.CompareForm->windowTitle()}),
+        EXPECT_EQ((QStringList{form.Views->TreeForm->windowTitle(), steps.windowTitle(), form.Views->CompareForm->windowTitle()}),
                   c.viewTitles);
         EXPECT_EQ(steps.TitleLabel->text().toStdString(), c.stepsHuffmanTitle.toStdString());
-        EXPECT_EQ(ClippedInViews({form.TreeForm, &steps, form.CompareForm}).toStdString(), "") << name << ", Huffman";
+        EXPECT_EQ(ClippedInViews({form.Views->TreeForm, &steps, form.Views->CompareForm}).toStdString(), "") << name << ", Huffman";
         EXPECT_EQ(ClippedColumnCaptions(steps.StepsView).toStdString(), "") << name << ", Huffman";
         steps.Follow(text, kMethodShannonFano, true, false);
         EXPECT_EQ(ClippedColumnCaptions(steps.StepsView).toStdString(), "") << name << ", Shannon-Fano";
@@ -149,7 +150,7 @@ TEST(HuffmanInEnglish, CaptionsFitForEveryMethodAndTextsFollowTheLanguage)
         EXPECT_EQ(ClippedTexts(&form).join(QLatin1Char('\n')).toStdString(), "") << name << ", LZW";
         steps.Follow(text, kMethodLZW, true, false);
         EXPECT_EQ(steps.TitleLabel->text().toStdString(), c.stepsLZWTitle.toStdString());
-        EXPECT_EQ(ClippedInViews({form.TreeForm, &steps}).toStdString(), "") << name << ", LZW";
+        EXPECT_EQ(ClippedInViews({form.Views->TreeForm, &steps}).toStdString(), "") << name << ", LZW";
         EXPECT_EQ(ClippedColumnCaptions(steps.StepsView).toStdString(), "") << name << ", LZW";
 
         EXPECT_TRUE(form.HelpForm->zqHideRichEdit1->toPlainText().startsWith(c.helpStart)) << name;

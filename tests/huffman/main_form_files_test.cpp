@@ -2,6 +2,7 @@
 // files written byte for byte as the batch mode writes them, messages word for word, the
 // work on a worker thread with the progress bar, cancel, and refusals meanwhile.
 #include "huffman/ui/main_form.h"
+#include "huffman/ui/view_windows.h"
 
 #include "common/core/core_error.h"
 #include "common/ui/command_runner.h"
@@ -296,7 +297,7 @@ TEST_F(HuffmanFilesTest, EveryDialogStartsWhereTheLastFileWasChosen)
     form_->FromMemo->loadText(QStringLiteral("abracadabra"));
     form_->PackBtnClick();
     form_->TreeBtnClick();
-    TTreeForm* tree = form_->TreeForm;
+    TTreeForm* tree = form_->Views->TreeForm;
     ASSERT_NE(tree, nullptr);
 
     enum class Command { Compress, Decompress, Analyse, SaveTree };

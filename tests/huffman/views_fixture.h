@@ -6,7 +6,15 @@
 #include "common/ui/scripted_dialogs.h"
 #include "huffman/ui/compare_form.h"
 #include "huffman/ui/main_form.h"
+#include "huffman/ui/view_windows.h"
 #include "huffman/ui/tree_form.h"
+#include "huffman/ui/fano_form.h"
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include "huffman/ui/tree_view.h"
+#include "tests/support/layout_faults.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -59,15 +67,15 @@ protected:
     TTreeForm* openTree()
     {
         key(Qt::Key_F6);
-        EXPECT_NE(form_->TreeForm, nullptr);
-        return form_->TreeForm;
+        EXPECT_NE(form_->Views->TreeForm, nullptr);
+        return form_->Views->TreeForm;
     }
 
     TCompareForm* openCompare()
     {
         key(Qt::Key_F8);
-        EXPECT_NE(form_->CompareForm, nullptr);
-        return form_->CompareForm;
+        EXPECT_NE(form_->Views->CompareForm, nullptr);
+        return form_->Views->CompareForm;
     }
 
     QStringList labels() const

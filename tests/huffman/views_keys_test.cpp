@@ -29,7 +29,7 @@ protected:
         key(Qt::Key_F6);
         key(Qt::Key_F7);
         key(Qt::Key_F8);
-        return {form_->TreeForm, form_->StepForm, form_->CompareForm};
+        return {form_->Views->TreeForm, form_->Views->StepForm, form_->Views->CompareForm};
     }
 
     // A key pressed and released in view, where the user's focus is.
@@ -172,7 +172,7 @@ TEST_F(HuffmanViewKeysTest, EscInTheMainWindowStopsTheJob)
         });
     });
     EXPECT_TRUE(stopped);
-    EXPECT_TRUE(form_->StepForm->isVisible()) << "the views stay";
+    EXPECT_TRUE(form_->Views->StepForm->isVisible()) << "the views stay";
 }
 
 TEST_F(HuffmanViewKeysTest, TheZoomButtonsWorkOnlyWithATree)

@@ -109,7 +109,8 @@ TEST_F(HuffmanViewsTest, TheViewButtonsSitInFreeSpaceWithTheirHints)
     };
     const Button buttons[] = {{form_->TreeBtn, "TreeBtn", "Дерево кодов (F6)"},
                               {form_->StepsBtn, "StepsBtn", "Шаг за шагом (F7)"},
-                              {form_->CompareBtn, "CompareBtn", "Сравнение методов (F8)"}};
+                              {form_->CompareBtn, "CompareBtn", "Сравнение методов (F8)"},
+                              {form_->FanoBtn, "FanoBtn", "Практикум по префиксным кодам (F9)"}};
     const QRect label = form_->Label1->geometry();
     for (const Button& b : buttons) {
         SCOPED_TRACE(b.name);
@@ -123,7 +124,7 @@ TEST_F(HuffmanViewsTest, TheViewButtonsSitInFreeSpaceWithTheirHints)
     }
     // They keep to the right end when the window grows.
     form_->resize(form_->width() + 100, form_->height());
-    EXPECT_EQ(form_->CompareBtn->geometry().right(), form_->Panel7->width() - 4);
+    EXPECT_EQ(form_->FanoBtn->geometry().right(), form_->Panel7->width() - 4);
     EXPECT_LT(form_->Label1->geometry().right(), form_->TreeBtn->x());
     // At the least size the window allows, they still fit beside the caption.
     form_->resize(form_->minimumSize());
@@ -142,7 +143,7 @@ TEST_F(HuffmanViewsTest, TheStepsLeadTheTreeAndTheBitString)
     ASSERT_NE(tree, nullptr);
     const ShownForest finished = tree->ShownTree();
     key(Qt::Key_F7);
-    TStepForm* steps = form_->StepForm;
+    TStepForm* steps = form_->Views->StepForm;
     ASSERT_NE(steps, nullptr);
     EXPECT_TRUE(steps->isVisible());
     EXPECT_NE(steps->parentWidget(), nullptr);
@@ -201,11 +202,11 @@ TEST_F(HuffmanViewsTest, ATreeOpenedBesideTheStepsShowsTheirStep)
 {
     pack(QStringLiteral("abracadabra"), kMethodShannonFano);
     key(Qt::Key_F7);
-    ASSERT_NE(form_->StepForm, nullptr);
-    form_->StepForm->SetCurrentStep(1);
+    ASSERT_NE(form_->Views->StepForm, nullptr);
+    form_->Views->StepForm->SetCurrentStep(1);
     TTreeForm* tree = openTree();
     ASSERT_NE(tree, nullptr);
-    EXPECT_EQ(tree->ShownTree(), form_->StepForm->CurrentForest());
+    EXPECT_EQ(tree->ShownTree(), form_->Views->StepForm->CurrentForest());
     EXPECT_NE(tree->ShownTree(), ShownForestOf(form_->State.Prefix.NodeList[0]));
 }
 
@@ -295,7 +296,7 @@ TEST_F(HuffmanViewsTest, TheTreeZoomsAndFitsAgain)
 {
     pack(AllByteValues(), kMethodHuffman);
     TTreeView* view = openTree()->TreeView;
-    QApplication::setActiveWindow(form_->TreeForm);
+    QApplication::setActiveWindow(form_->Views->TreeForm);
     view->setFocus();
     const double fitted = view->zoom();
     EXPECT_TRUE(view->fitsWindow());
@@ -311,17 +312,17 @@ TEST_F(HuffmanViewsTest, TheTreeZoomsAndFitsAgain)
     // Too small to read, the window says how to read it; zoomed in far enough, the picture
     // scrolls and the hint goes.
     EXPECT_FALSE(view->labelsShown());
-    EXPECT_TRUE(form_->TreeForm->HintLabel->isVisible());
+    EXPECT_TRUE(form_->Views->TreeForm->HintLabel->isVisible());
     for (int i = 0; i < 12; ++i)
         view->zoomIn();
     EXPECT_TRUE(view->labelsShown());
-    EXPECT_FALSE(form_->TreeForm->HintLabel->isVisible());
+    EXPECT_FALSE(form_->Views->TreeForm->HintLabel->isVisible());
     EXPECT_GT(view->horizontalScrollBar()->maximum(), 0);
     // A small tree is readable fitted.
     pack(QStringLiteral("abracadabra"), kMethodHuffman);
     EXPECT_TRUE(view->fitsWindow());
     EXPECT_TRUE(view->labelsShown());
-    EXPECT_FALSE(form_->TreeForm->HintLabel->isVisible());
+    EXPECT_FALSE(form_->Views->TreeForm->HintLabel->isVisible());
 }
 
 // The first state of a build (F7 beside the tree on a fresh pack): a row of a dozen lone leaves
@@ -332,8 +333,8 @@ TEST_F(HuffmanViewsTest, TheLeavesOfABuildsStartAreFittedReadable)
     TTreeForm* tree = openTree();
     ASSERT_NE(tree, nullptr);
     key(Qt::Key_F7);
-    ASSERT_NE(form_->StepForm, nullptr);
-    form_->StepForm->SetCurrentStep(0);
+    ASSERT_NE(form_->Views->StepForm, nullptr);
+    form_->Views->StepForm->SetCurrentStep(0);
     ASSERT_EQ(tree->ShownTree().Roots.size(), 12u);
     TTreeView* view = tree->TreeView;
     EXPECT_TRUE(view->fitsWindow());
@@ -656,10 +657,10 @@ TEST_F(HuffmanViewsTest, TheComparisonShowsTheMainWindowsFigures)
     }
     // LZW over 256 symbols in one width has no row of its own.
     pack(QStringLiteral("abc"), kMethodLZW, false, true);
-    EXPECT_EQ(form_->CompareForm->PackedRow(), -1);
+    EXPECT_EQ(form_->Views->CompareForm->PackedRow(), -1);
     // The bars: the text unpacked, the six methods, the entropy limit.
-    ASSERT_EQ(form_->CompareForm->Chart->bars().size(), 8u);
-    EXPECT_EQ(form_->CompareForm->Chart->bars().back().BarKind, TCompareChart::Kind::Limit);
+    ASSERT_EQ(form_->Views->CompareForm->Chart->bars().size(), 8u);
+    EXPECT_EQ(form_->Views->CompareForm->Chart->bars().back().BarKind, TCompareChart::Kind::Limit);
 }
 
 TEST_F(HuffmanViewsTest, TheViewsFollowEveryPackAndLeaveTheWindowsTablesAlone)
@@ -691,8 +692,8 @@ TEST_F(HuffmanViewsTest, TheViewsFollowEveryPackAndLeaveTheWindowsTablesAlone)
     const std::vector<std::string> dictionary = form_->State.LZW.Dictionary.Items();
     QTest::mouseClick(form_->CompareBtn, Qt::LeftButton);
     QTest::mouseClick(form_->TreeBtn, Qt::LeftButton);
-    EXPECT_EQ(form_->TreeForm, tree) << "one window for the whole run";
-    EXPECT_EQ(form_->CompareForm, compare);
+    EXPECT_EQ(form_->Views->TreeForm, tree) << "one window for the whole run";
+    EXPECT_EQ(form_->Views->CompareForm, compare);
     EXPECT_TRUE(tree->isVisible());
     EXPECT_TRUE(compare->isVisible());
     EXPECT_TRUE(tree->Message().contains(QStringLiteral("LZW")));
@@ -707,3 +708,61 @@ TEST_F(HuffmanViewsTest, TheViewsFollowEveryPackAndLeaveTheWindowsTablesAlone)
 }
 
 } // namespace
+
+// The workshop opens on F9: a table typed in it is checked at once, its tree shows the free
+// places, and a task solved puts its answer in the answer line.
+TEST_F(HuffmanViewsTest, TheWorkshopChecksDrawsAndSolves)
+{
+    // At the window's least size every view button shows whole, none covering another control.
+    form_->resize(form_->minimumSize());
+    QApplication::processEvents();
+    EXPECT_EQ(LayoutFaults(form_.get()).join('\n').toStdString(), "");
+
+    key(Qt::Key_F9);
+    TFanoForm* fano = form_->Views->FanoForm;
+    ASSERT_NE(fano, nullptr);
+    EXPECT_TRUE(fano->isVisible());
+    fano->SetTable({{U'S', "00"}, {U'P', "01"}, {U'O', "11"}});
+    EXPECT_TRUE(fano->CheckLabel->text().contains(QStringLiteral("Условие Фано выполнено"))) << fano->CheckLabel->text().toStdString();
+    EXPECT_TRUE(fano->CheckLabel->text().contains(QStringLiteral("= 3/4")));
+    // The one free place, 10, is drawn as such.
+    int freePlaces = 0;
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(fano->TreeView->forest().Nodes.size()); ++i)
+        freePlaces += fano->TreeView->mark(i) == TTreeView::NodeMark::Free ? 1 : 0;
+    EXPECT_EQ(freePlaces, 1);
+
+    // A word typed in place that begins another is named, both rows marked.
+    fano->CodesTable->item(1, TFanoForm::kColumnWord)->setText(QStringLiteral("0"));
+    EXPECT_TRUE(fano->CheckLabel->text().contains(QStringLiteral("код 0 буквы P — начало кода 00 буквы S")));
+    fano->CodesTable->item(1, TFanoForm::kColumnWord)->setText(QStringLiteral("01"));
+
+    const struct {
+        int task;
+        QString letters;
+        QString data;
+        QString answer;
+    } tasks[] = {
+        {TFanoForm::kTaskCheck, "", "", "Ответ: да"},
+        {TFanoForm::kTaskShortest, "RT", "R", "Ответ: 100"},
+        {TFanoForm::kTaskShortest, "R", "R", "Ответ: 10"},
+        {TFanoForm::kTaskMessage, "", "SOS", "Ответ: 6 битов"},
+        {TFanoForm::kTaskSum, "RT", "", "Ответ: 12"},
+        {TFanoForm::kTaskDecode, "", "0011", "Ответ: 1 — SO"},
+    };
+    for (const auto& t : tasks) {
+        fano->TaskCB->setCurrentIndex(t.task);
+        fano->LettersEdit->setText(t.letters);
+        fano->DataEdit->setText(t.data);
+        QTest::mouseClick(fano->SolveBtn, Qt::LeftButton);
+        EXPECT_EQ(fano->AnswerLabel->text(), t.answer);
+        EXPECT_TRUE(fano->SolutionMemo->toPlainText().endsWith(t.answer));
+    }
+    // On request the chosen code goes into the table, and the tree lights its path.
+    fano->TaskCB->setCurrentIndex(TFanoForm::kTaskShortest);
+    fano->LettersEdit->setText(QStringLiteral("T"));
+    fano->DataEdit->setText(QStringLiteral("R"));
+    fano->FillCB->setChecked(true);
+    QTest::mouseClick(fano->SolveBtn, Qt::LeftButton);
+    EXPECT_EQ(fano->Table().back(), (FanoEntry{U'R', "100"}));
+    EXPECT_FALSE(fano->TreeView->highlighted().empty());
+}

@@ -62,7 +62,7 @@ TEST_F(HuffmanViewsTest, CountsAgreeWithTheirNouns)
                                                                .arg(text(row.leaves))))
             << tree->CaptionLabel->text().toStdString();
         key(Qt::Key_F7);
-        TStepForm* steps = form_->StepForm;
+        TStepForm* steps = form_->Views->StepForm;
         ASSERT_NE(steps, nullptr);
         steps->SetCurrentStep(0);
         EXPECT_TRUE(steps->ExplainLabel->text().startsWith(QStringLiteral("Начало: %1, веса ").arg(text(row.leaves))))
@@ -113,7 +113,7 @@ TEST_F(HuffmanViewsTest, CodeWidthsAgreeWithTheirBits)
         SCOPED_TRACE(c.what);
         pack(QStringLiteral("ABRACADABRA"), kMethodLZW, c.varLength, c.sym256);
         key(Qt::Key_F7);
-        TStepForm* steps = form_->StepForm;
+        TStepForm* steps = form_->Views->StepForm;
         ASSERT_NE(steps, nullptr);
         steps->SetCurrentStep(c.row);
         EXPECT_TRUE(steps->ExplainLabel->text().contains(QString::fromUtf8(c.explanation)))
@@ -155,9 +155,9 @@ TEST_F(HuffmanViewsTest, TheStepsStateTheTieRules)
         SCOPED_TRACE(c.row);
         pack(QStringLiteral("abracadabra"), c.method);
         key(Qt::Key_F7);
-        ASSERT_NE(form_->StepForm, nullptr);
-        form_->StepForm->SetCurrentStep(c.row);
-        EXPECT_EQ(form_->StepForm->ExplainLabel->text(), QString::fromUtf8(c.explanation));
+        ASSERT_NE(form_->Views->StepForm, nullptr);
+        form_->Views->StepForm->SetCurrentStep(c.row);
+        EXPECT_EQ(form_->Views->StepForm->ExplainLabel->text(), QString::fromUtf8(c.explanation));
     }
 }
 
@@ -191,8 +191,8 @@ TEST_F(HuffmanViewsTest, BytesWithoutAPictureAreWrittenByTheirNumbers)
         // The steps: the group of all symbols that Shannon-Fano's first split starts from.
         pack(c.text, kMethodShannonFano);
         key(Qt::Key_F7);
-        ASSERT_NE(form_->StepForm, nullptr);
-        const QString group = form_->StepForm->StepsView->model()->index(0, 1).data().toString();
+        ASSERT_NE(form_->Views->StepForm, nullptr);
+        const QString group = form_->Views->StepForm->StepsView->model()->index(0, 1).data().toString();
         for (const std::uint8_t b : bytes)
             EXPECT_TRUE(group.contains(b < 32 ? number(b) : QString(QChar(b)))) << group.toStdString() << " " << int{b};
 
