@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -299,55 +300,54 @@ private:
     std::unordered_map<const TCodeNode*, std::size_t> indexOf_;
 };
 
-// Decoded bytes gather in a small buffer and reach `out` in blocks: `out` is only appended
-// to, never zero-filled first, and is reserved once for the most symbols the data can hold.
+// Decoded bytes are written straight into one buffer of about a MiB, which is handed whole to
+// the consumer when full (no copy on the way), or appended to `out`, which is reserved once
+// for the most symbols the data can hold and never zero-filled.
 class ByteSink {
 public:
     ByteSink(std::vector<std::uint8_t>& out, std::int64_t mostSymbols, const ByteConsumer* deliver)
-        : out_(out), deliver_(deliver)
+        : out_(out), deliver_(deliver),
+          size_(deliver ? kPiece : static_cast<std::size_t>(std::min<std::int64_t>(mostSymbols + 1, kPiece / 4)) + kMostRoom),
+          buffer_(new std::uint8_t[size_])
     {
-        ReserveMore(out_, deliver ? kPiece + sizeof buffer_
-                                  : static_cast<std::size_t>(mostSymbols) + 1);
+        if (!deliver)
+            ReserveMore(out_, static_cast<std::size_t>(mostSymbols) + 1);
     }
 
-    // Room for at least `count` bytes (a few hundred at most) at the returned place;
+    // Room for at least `count` bytes (at most kMostRoom) at the returned place;
     // Commit(end) keeps the bytes written up to end.
     std::uint8_t* Room(std::size_t count)
     {
-        if (used_ + count > sizeof buffer_)
+        if (used_ + count > size_)
             Flush();
-        return buffer_ + used_;
+        return buffer_.get() + used_;
     }
-    void Commit(const std::uint8_t* end) { used_ = static_cast<std::size_t>(end - buffer_); }
+    void Commit(const std::uint8_t* end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
 
     void Put(std::uint8_t a) { *Room(1) = a, ++used_; }
 
-    // Appends what the buffer holds to `out`.
+    // Hands the bytes written so far on.
     void Flush()
     {
-        out_.insert(out_.end(), buffer_, buffer_ + used_);
+        if (used_ == 0)
+            return;
+        if (deliver_)
+            (*deliver_)(std::span<const std::uint8_t>(buffer_.get(), used_));
+        else
+            out_.insert(out_.end(), buffer_.get(), buffer_.get() + used_);
         used_ = 0;
-        if (deliver_ && out_.size() >= kPiece)
-            Deliver();
     }
 
-    // Hands what `out` holds to the consumer, if any (after the last Flush).
-    void Deliver()
-    {
-        if (deliver_ && !out_.empty()) {
-            (*deliver_)(out_);
-            out_.clear();
-        }
-    }
-
+    static constexpr std::size_t kMostRoom = std::size_t{1} << 16;
 
 private:
     static constexpr std::size_t kPiece = std::size_t{1} << 20;
 
     std::vector<std::uint8_t>& out_;
     const ByteConsumer* deliver_;
+    std::size_t size_;
+    std::unique_ptr<std::uint8_t[]> buffer_;
     std::size_t used_ = 0;
-    std::uint8_t buffer_[1 << 14];
 };
 
 void StoreLittleEndian(std::uint8_t* p, std::uint64_t v)
@@ -436,30 +436,57 @@ void DecodeOneSymbol(BitWindow& bits, std::int64_t bitCount, std::uint8_t symbol
             static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(piece.size())))));
 }
 
-// The common case, codes that end within the root table: four lookups in the next 56 bits
-// (each uses at most 12), with no count of bits left to test. Returns the number of lookups
-// that gave symbols: fewer than four when one needs a further table, whose code then starts
-// at the reader's position. REQUIRES 64 bits or more at hand.
-inline int TakeRootRound(BitReader& reader, const std::uint64_t* rootEntries, ByteSink& sink)
+// The common case, codes that end within the root table, decoded in rounds of four root
+// lookups with no count of bits left to test. Sixteen bytes loaded at the round's first byte
+// hold the 64 bits the round looks at and the 64 after its last code (a round starts at most
+// 7 bits into its first byte and takes at most 4 x 12 bits), so the window for the next round
+// is made from words loaded while this round's lookups run: the only chain from one round to
+// the next is the lookups' own (lookup, shift by the bits used, lookup).
+// Decodes from the reader's position while a round's sixteen bytes lie within the reader's
+// whole bytes, up to about `budget` bytes, and moves the reader past the codes decoded.
+// Stops early, at the start of the code, at a code that needs a further table.
+inline void TakeRootRun(BitReader& reader, const std::uint64_t* rootEntries, ByteSink& sink, std::int64_t budget)
 {
     constexpr int kRootShift = 64 - DecodeTables::kRootWidth;
-    std::uint64_t window = reader.Peek(56) << 8;
-    std::uint8_t* to = sink.Room(4 * 8);
-    int used = 0;
-    int round = 0;
-    for (; round < 4; ++round) {
-        const std::uint64_t entry = rootEntries[window >> kRootShift];
-        if (DecodeTables::Count(entry) == 0)
+    const std::int64_t start = reader.Position();
+    const std::int64_t wholeBytes = reader.BitCount() / 8;
+    const std::int64_t lastByte = std::min(wholeBytes - 16, (start >> 3) + budget);
+    if ((start >> 3) > lastByte)
+        return;
+    const std::uint8_t* const data = reader.Data();
+    const std::uint8_t* at = data + (start >> 3);
+    const std::uint8_t* const last = data + lastByte;
+    unsigned offset = static_cast<unsigned>(start & 7); // bits of *at already taken
+    std::uint8_t* const first = sink.Room(ByteSink::kMostRoom);
+    std::uint8_t* to = first;
+    // Each round advances `to` by at most 4 x 6 and stores at most 8 bytes past that.
+    const std::uint8_t* const toLast = first + ByteSink::kMostRoom - 32;
+    std::uint64_t window = BitReader::LoadBigEndian(at) << offset | (BitReader::LoadBigEndian(at + 8) >> 1) >> (63 - offset);
+    std::int64_t stoppedAt = -1;
+    while (at <= last && to <= toLast) {
+        const std::uint64_t high = BitReader::LoadBigEndian(at);
+        const std::uint64_t low = BitReader::LoadBigEndian(at + 8);
+        unsigned taken = offset; // bits of the sixteen bytes taken
+        for (int lookup = 0; lookup < 4; ++lookup) {
+            const std::uint64_t entry = rootEntries[window >> kRootShift];
+            if (DecodeTables::Count(entry) == 0) {
+                stoppedAt = (at - data) * 8 + taken;
+                break;
+            }
+            StoreLittleEndian(to, DecodeTables::Symbols(entry));
+            to += DecodeTables::Count(entry);
+            window <<= entry & 63u;
+            taken += DecodeTables::Used(entry);
+        }
+        if (stoppedAt >= 0)
             break;
-        StoreLittleEndian(to, DecodeTables::Symbols(entry));
-        to += DecodeTables::Count(entry);
-        // The entry itself is the shift: the same as by Used(entry), one step less.
-        window <<= entry & 63u;
-        used += static_cast<int>(DecodeTables::Used(entry));
+        // taken <= 7 + 48: the window stays within the sixteen bytes.
+        window = high << taken | (low >> 1) >> (63 - taken);
+        at += taken >> 3;
+        offset = taken & 7;
     }
     sink.Commit(to);
-    reader.Skip(used);
-    return round;
+    reader.Skip((stoppedAt >= 0 ? stoppedAt : (at - data) * 8 + offset) - start);
 }
 
 // Where the table lookups stand between rounds: the table of the code begun (0, the root,
@@ -517,23 +544,15 @@ const TCodeNode* DecodeByTables(BitWindow& bits, const DecodeTables& tables, Byt
     BitReader& reader = bits.Reader(); // the same reader, on the next bytes after each Slide
     const std::uint64_t* const rootEntries = tables.Entries(0);
     TablePlace place{0, rootEntries, tables.Width(0), false};
-    std::uint32_t sinceReport = 0;
     do {
         while (!place.broken && reader.Remaining() >= 64) {
             if (place.t == 0) {
-                const int rounds = TakeRootRound(reader, rootEntries, sink);
-                if (++sinceReport == 4096) {
-                    sinceReport = 0;
-                    stepper.Advance(bits.Position());
-                }
-                if (rounds == 4 || reader.Remaining() < 64)
-                    continue;
+                TakeRootRun(reader, rootEntries, sink, std::int64_t{1} << 15);
+                stepper.Advance(bits.Position());
+                if (reader.Remaining() < 64)
+                    break;
             }
             TakeTableRound(reader, tables, place, sink);
-            if (++sinceReport == 1024) {
-                sinceReport = 0;
-                stepper.Advance(bits.Position());
-            }
         }
     } while (!place.broken && bits.Slide());
     return tables.Node(place.t);
@@ -578,7 +597,6 @@ DecodeOutcome DecodeInto(BitWindow& bits, std::int64_t bitCount, const TCodeNode
     const TCodeNode* const resumeAt = tablesBuilt ? DecodeByTables(bits, tables, sink, stepper) : root;
     const DecodeOutcome outcome = WalkRest(bits, root, resumeAt, sink, stepper);
     sink.Flush();
-    sink.Deliver();
     stepper.Finish();
     return outcome;
 }
