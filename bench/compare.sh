@@ -10,8 +10,9 @@
 # drift. Every restored file is compared with the original. The table shows the packed
 # size, the median wall and CPU (user + system) times, rle's time divided by each tool's
 # (below 1: rle is faster) and the peak memory of the largest process. Wall time includes
-# waiting for the disk: rle saves through QSaveFile, which flushes the file to disk before
-# renaming it into place; the other tools leave their output to the kernel's write-back.
+# waiting for the disk: our programs flush their output to disk before naming it, so every
+# other tool's command is followed by a flush of its output file (timed_sync) for the same
+# durability; the huffman table shows each row's flush apart as well.
 # Text and binary files come from this machine's own documentation and programs when
 # there are enough, else they are generated. Data and scratch files live in bench/out/.
 set -euo pipefail
@@ -55,6 +56,10 @@ fi
 measure="$out/measure_process"
 if [ ! -x "$measure" ] || [ "$root/bench/measure_process.cpp" -nt "$measure" ]; then
   g++ -O2 -std=c++20 "$root/bench/measure_process.cpp" -o "$measure"
+fi
+export SYNC="$out/timed_sync"
+if [ ! -x "$SYNC" ] || [ "$root/bench/timed_sync.cpp" -nt "$SYNC" ]; then
+  g++ -O2 -std=c++20 "$root/bench/timed_sync.cpp" -o "$SYNC"
 fi
 
 # Regular files under the given folders, in name order, identical contents once.
@@ -105,12 +110,27 @@ declare -a tool_names tool_packs tool_unpacks
 while IFS='|' read -r name pack unpack; do
   name=$(echo "$name" | sed 's/^ *//; s/ *$//')
   [ -z "$name" ] || [ "${name:0:1}" = "#" ] && continue
+  # Ours flush before naming; the others are flushed after they end.
+  if [ "${#tool_names[@]}" -gt 0 ]; then
+    pack="$pack && \"\$SYNC\" \"\$PACKED\""; unpack="$unpack && \"\$SYNC\" \"\$BACK\""
+  fi
   tool_names+=("$name"); tool_packs+=("$pack"); tool_unpacks+=("$unpack")
 done <"$tools_file"
 
-# run_timed COMMAND RESULT_FILE: appends "wall_ms cpu_ms peak_kib exit_status" of one run.
+# run_timed COMMAND RESULT_FILE: appends "wall_ms cpu_ms peak_kib exit_status" of one run to
+# RESULT_FILE and the time its output took to flush (ms) to RESULT_FILE.flush.
 run_timed() {
-  "$measure" "$1" 2>"$work/stderr" >>"$2"
+  local before=0
+  [ -f "$2.flush" ] && before=$(wc -l <"$2.flush")
+  ZQ_FLUSH_LOG="$2.flush" "$measure" "$1" 2>"$work/stderr" >>"$2"
+  [ "$2" = /dev/null ] && return
+  # A run that flushed nothing (or twice) counts as one flush of its total.
+  local after
+  after=$(wc -l <"$2.flush" 2>/dev/null || echo 0)
+  if [ "$after" -ne $((before + 1)) ]; then
+    { head -n "$before" "$2.flush" 2>/dev/null; tail -n $((after - before)) "$2.flush" 2>/dev/null | awk '{ s += $1 } END { printf "%.1f\n", s }'; } >"$2.flush.tmp"
+    mv "$2.flush.tmp" "$2.flush"
+  fi
 }
 
 # time_tools FILE TAG NAMES PACKS UNPACKS SIZES: for the data file FILE and the tools of the
@@ -124,7 +144,7 @@ time_tools() {
   local file=$1 tag=$2 round t
   local -n names=$3 packs=$4 unpacks=$5 sizes=$6
   export IN="$data/$file"
-  rm -f "$work"/*."$tag"
+  rm -f "$work"/*."$tag" "$work"/*."$tag".flush
   sizes=()
   for ((round = 0; round <= runs; round++)); do
     for t in "${!names[@]}"; do

@@ -99,16 +99,20 @@ done
 
 printf '\n\nhuffman against real compressors: %d MiB files, median of %d runs after a warm-up, whole processes, file to file\n' "$mib" "$runs"
 printf 'machine: %s cores, load %s\n' "$(nproc)" "$(cut -d' ' -f1-3 /proc/loadavg)"
-printf '\n%-7s %-12s %7s | %-14s | %-14s | %s\n' '' '' '' '     compress' '    decompress' 'peak MiB'
-printf '%-7s %-12s %7s | %7s %6s | %7s %6s | %5s %6s\n' file tool packed% wall_ms cpu_ms wall_ms cpu_ms comp decomp
+printf 'wall_ms: the whole process with the flush of its output to disk (ours before naming the file, the\n'
+printf 'other tools by timed_sync after they end); flush: that flush alone; wall_ms - flush is the time to the flush\n'
+printf '\n%-7s %-12s %7s | %-21s | %-21s | %s\n' '' '' '' '       compress' '      decompress' 'peak MiB'
+printf '%-7s %-12s %7s | %7s %5s %6s | %7s %5s %6s | %5s %6s\n' file tool packed% wall_ms flush cpu_ms wall_ms flush cpu_ms comp decomp
 hratios=()
 hverdicts=()
 declare -a hsizes
 for index in "${!hfiles[@]}"; do
   file=${hfiles[$index]}
   time_tools "$file" htimes hnames hpacks hunpacks hsizes
-  declare -a pw=() pc=() uw=() uc=()
+  declare -a pw=() pc=() uw=() uc=() pf=() uf=()
   for t in "${!hnames[@]}"; do
+    pf[$t]=$(median <"$work/$t.pack.htimes.flush" 2>/dev/null || echo nan)
+    uf[$t]=$(median <"$work/$t.unpack.htimes.flush" 2>/dev/null || echo nan)
     pw[$t]=$(column_of 1 "$work/$t.pack.htimes" | median)
     pc[$t]=$(column_of 2 "$work/$t.pack.htimes" | median)
     uw[$t]=$(column_of 1 "$work/$t.unpack.htimes" | median)
@@ -116,8 +120,8 @@ for index in "${!hfiles[@]}"; do
     pack_peak=$(column_of 3 "$work/$t.pack.htimes" | sort -n | tail -n 1)
     unpack_peak=$(column_of 3 "$work/$t.unpack.htimes" | sort -n | tail -n 1)
     awk -v f="$file" -v n="${hnames[$t]}" -v s="${hsizes[$t]}" -v size="$size" -v p="${pw[$t]}" -v pc="${pc[$t]}" \
-        -v u="${uw[$t]}" -v uc="${uc[$t]}" -v pp="$pack_peak" -v up="$unpack_peak" 'BEGIN {
-      printf "%-7s %-12s %7.1f | %7.0f %6.0f | %7.0f %6.0f | %5.0f %6.0f\n", f, n, 100 * s / size, p, pc, u, uc, pp / 1024, up / 1024 }'
+        -v u="${uw[$t]}" -v uc="${uc[$t]}" -v pp="$pack_peak" -v up="$unpack_peak" -v pf="${pf[$t]}" -v uf="${uf[$t]}" 'BEGIN {
+      printf "%-7s %-12s %7.1f | %7.0f %5.0f %6.0f | %7.0f %5.0f %6.0f | %5.0f %6.0f\n", f, n, 100 * s / size, p, pf, pc, u, uf, uc, pp / 1024, up / 1024 }'
     if [ "$t" -lt "$ours" ]; then
       larger=$((size > hsizes[$t] ? size : hsizes[$t]))
       limit=$((3 * larger / 1024 + 65536))
@@ -153,8 +157,13 @@ for index in "${!hfiles[@]}"; do
       [ "$zstd" -ge 0 ] || continue
       hverdicts+=("$(awk -v f="$file" -v n="${hnames[$o]}" -v a="${pw[$o]}" -v b="${pw[$zstd]}" -v c="${pc[$o]}" -v d="${pc[$zstd]}" \
                          -v e="${uw[$o]}" -v g="${uw[$zstd]}" -v h="${uc[$o]}" -v i="${uc[$zstd]}" 'BEGIN {
-        printf "%s, %s: compress %.2f (wall) %.2f (CPU) of zstd -1: %s; decompress %.2f / %.2f of zstd -d: %s (%.2f / %.2f of zstd -1 compressing)",
+        printf "%s, %s: compress %.2f (wall) %.2f (CPU) of zstd -1: %s; decompress %.2f / %.2f of zstd -d with its flush: %s (%.2f / %.2f of zstd -1 compressing)",
                f, n, a / b, c / d, a < b && c < d ? "met" : "MISSED", e / g, h / i, e < g && h < i ? "met" : "MISSED", e / b, h / d }')")
+      # Decompression: CPU at most 1.2 x zstd -d (1.5 x on the run-heavy file), wall at most 1.5 x.
+      hverdicts+=("$(awk -v f="$file" -v n="${hnames[$o]}" -v e="${uw[$o]}" -v g="${uw[$zstd]}" -v h="${uc[$o]}" -v i="${uc[$zstd]}" 'BEGIN {
+        cpu = f == "runs" ? 1.5 : 1.2
+        printf "%s, %s: decompress CPU %.2f of zstd -d (at most %.1f: %s), wall %.2f of zstd -d and its flush (at most 1.5: %s)",
+               f, n, h / i, cpu, h / i <= cpu ? "met" : "MISSED", e / g, e / g <= 1.5 ? "met" : "MISSED" }')")
     fi
   done
   rm -f "$work/$file".h*

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cstdio>  // renameat2 (glibc 2.28 and later)
 #include <optional>
 #include <utility>
@@ -364,8 +366,17 @@ void FileWriter::Commit()
 {
     StopHereForTests("before-commit");
     // On disk before it takes the name, so that a crash never leaves a name with no content.
+    const auto flushStart = std::chrono::steady_clock::now();
     if (::fsync(fd_) != 0)
         Fail();
+    // The benchmarks time the flush apart from the work before it.
+    if (const char* log = std::getenv("ZQ_FLUSH_LOG"); log != nullptr && *log != '\0') {
+        if (std::FILE* out = std::fopen(log, "a")) {
+            std::fprintf(out, "%.1f\n",
+                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - flushStart).count());
+            std::fclose(out);
+        }
+    }
     if (existing_ == ExistingTarget::Replace) {
         // Checked again: a folder or a device may have come in the meantime.
         try {

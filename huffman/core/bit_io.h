@@ -120,6 +120,9 @@ public:
 
     std::int64_t Position() const { return pos_; }
     std::int64_t BitCount() const { return bitCount_; }
+    // The bytes read from: bit i is bit 7 - i % 8 of byte i / 8. Decoders that keep their own
+    // bit window read them directly and Skip what they took.
+    const std::uint8_t* Data() const { return data_; }
     std::int64_t Remaining() const { return bitCount_ - pos_; }
 
     // The next `count` bits as a number, the first of them most significant; positions past
@@ -149,7 +152,7 @@ public:
 
     static constexpr int kMaxPeek = 57;
 
-private:
+    // The eight bytes at p as a number, the first most significant.
     static std::uint64_t LoadBigEndian(const std::uint8_t* p)
     {
 #if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
@@ -163,6 +166,8 @@ private:
         return v;
 #endif
     }
+
+private:
     std::uint64_t TailWord() const;
 
     const std::uint8_t* data_;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -299,55 +300,54 @@ private:
     std::unordered_map<const TCodeNode*, std::size_t> indexOf_;
 };
 
-// Decoded bytes gather in a small buffer and reach `out` in blocks: `out` is only appended
-// to, never zero-filled first, and is reserved once for the most symbols the data can hold.
+// Decoded bytes are written straight into one buffer of about a MiB, which is handed whole to
+// the consumer when full (no copy on the way), or appended to `out`, which is reserved once
+// for the most symbols the data can hold and never zero-filled.
 class ByteSink {
 public:
     ByteSink(std::vector<std::uint8_t>& out, std::int64_t mostSymbols, const ByteConsumer* deliver)
-        : out_(out), deliver_(deliver)
+        : out_(out), deliver_(deliver),
+          size_(deliver ? kPiece : static_cast<std::size_t>(std::min<std::int64_t>(mostSymbols + 1, kPiece / 4)) + kMostRoom),
+          buffer_(new std::uint8_t[size_])
     {
-        ReserveMore(out_, deliver ? kPiece + sizeof buffer_
-                                  : static_cast<std::size_t>(mostSymbols) + 1);
+        if (!deliver)
+            ReserveMore(out_, static_cast<std::size_t>(mostSymbols) + 1);
     }
 
-    // Room for at least `count` bytes (a few hundred at most) at the returned place;
+    // Room for at least `count` bytes (at most kMostRoom) at the returned place;
     // Commit(end) keeps the bytes written up to end.
     std::uint8_t* Room(std::size_t count)
     {
-        if (used_ + count > sizeof buffer_)
+        if (used_ + count > size_)
             Flush();
-        return buffer_ + used_;
+        return buffer_.get() + used_;
     }
-    void Commit(const std::uint8_t* end) { used_ = static_cast<std::size_t>(end - buffer_); }
+    void Commit(const std::uint8_t* end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
 
     void Put(std::uint8_t a) { *Room(1) = a, ++used_; }
 
-    // Appends what the buffer holds to `out`.
+    // Hands the bytes written so far on.
     void Flush()
     {
-        out_.insert(out_.end(), buffer_, buffer_ + used_);
+        if (used_ == 0)
+            return;
+        if (deliver_)
+            (*deliver_)(std::span<const std::uint8_t>(buffer_.get(), used_));
+        else
+            out_.insert(out_.end(), buffer_.get(), buffer_.get() + used_);
         used_ = 0;
-        if (deliver_ && out_.size() >= kPiece)
-            Deliver();
     }
 
-    // Hands what `out` holds to the consumer, if any (after the last Flush).
-    void Deliver()
-    {
-        if (deliver_ && !out_.empty()) {
-            (*deliver_)(out_);
-            out_.clear();
-        }
-    }
-
+    static constexpr std::size_t kMostRoom = std::size_t{1} << 18;
 
 private:
     static constexpr std::size_t kPiece = std::size_t{1} << 20;
 
     std::vector<std::uint8_t>& out_;
     const ByteConsumer* deliver_;
+    std::size_t size_;
+    std::unique_ptr<std::uint8_t[]> buffer_;
     std::size_t used_ = 0;
-    std::uint8_t buffer_[1 << 14];
 };
 
 void StoreLittleEndian(std::uint8_t* p, std::uint64_t v)
@@ -436,30 +436,57 @@ void DecodeOneSymbol(BitWindow& bits, std::int64_t bitCount, std::uint8_t symbol
             static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(piece.size())))));
 }
 
-// The common case, codes that end within the root table: four lookups in the next 56 bits
-// (each uses at most 12), with no count of bits left to test. Returns the number of lookups
-// that gave symbols: fewer than four when one needs a further table, whose code then starts
-// at the reader's position. REQUIRES 64 bits or more at hand.
-inline int TakeRootRound(BitReader& reader, const std::uint64_t* rootEntries, ByteSink& sink)
+// The common case, codes that end within the root table, decoded in rounds of four root
+// lookups with no count of bits left to test. Sixteen bytes loaded at the round's first byte
+// hold the 64 bits the round looks at and the 64 after its last code (a round starts at most
+// 7 bits into its first byte and takes at most 4 x 12 bits), so the window for the next round
+// is made from words loaded while this round's lookups run: the only chain from one round to
+// the next is the lookups' own (lookup, shift by the bits used, lookup).
+// Decodes from the reader's position while a round's sixteen bytes lie within the reader's
+// whole bytes, up to about `budget` bytes, and moves the reader past the codes decoded.
+// Stops early, at the start of the code, at a code that needs a further table.
+inline void TakeRootRun(BitReader& reader, const std::uint64_t* rootEntries, ByteSink& sink, std::int64_t budget)
 {
     constexpr int kRootShift = 64 - DecodeTables::kRootWidth;
-    std::uint64_t window = reader.Peek(56) << 8;
-    std::uint8_t* to = sink.Room(4 * 8);
-    int used = 0;
-    int round = 0;
-    for (; round < 4; ++round) {
-        const std::uint64_t entry = rootEntries[window >> kRootShift];
-        if (DecodeTables::Count(entry) == 0)
+    const std::int64_t start = reader.Position();
+    const std::int64_t wholeBytes = reader.BitCount() / 8;
+    const std::int64_t lastByte = std::min(wholeBytes - 16, (start >> 3) + budget);
+    if ((start >> 3) > lastByte)
+        return;
+    const std::uint8_t* const data = reader.Data();
+    const std::uint8_t* at = data + (start >> 3);
+    const std::uint8_t* const last = data + lastByte;
+    unsigned offset = static_cast<unsigned>(start & 7); // bits of *at already taken
+    std::uint8_t* const first = sink.Room(ByteSink::kMostRoom);
+    std::uint8_t* to = first;
+    // Each round advances `to` by at most 4 x 6 and stores at most 8 bytes past that.
+    const std::uint8_t* const toLast = first + ByteSink::kMostRoom - 32;
+    std::uint64_t window = BitReader::LoadBigEndian(at) << offset | (BitReader::LoadBigEndian(at + 8) >> 1) >> (63 - offset);
+    std::int64_t stoppedAt = -1;
+    while (at <= last && to <= toLast) {
+        const std::uint64_t high = BitReader::LoadBigEndian(at);
+        const std::uint64_t low = BitReader::LoadBigEndian(at + 8);
+        unsigned taken = offset; // bits of the sixteen bytes taken
+        for (int lookup = 0; lookup < 4; ++lookup) {
+            const std::uint64_t entry = rootEntries[window >> kRootShift];
+            if (DecodeTables::Count(entry) == 0) {
+                stoppedAt = (at - data) * 8 + taken;
+                break;
+            }
+            StoreLittleEndian(to, DecodeTables::Symbols(entry));
+            to += DecodeTables::Count(entry);
+            window <<= entry & 63u;
+            taken += DecodeTables::Used(entry);
+        }
+        if (stoppedAt >= 0)
             break;
-        StoreLittleEndian(to, DecodeTables::Symbols(entry));
-        to += DecodeTables::Count(entry);
-        // The entry itself is the shift: the same as by Used(entry), one step less.
-        window <<= entry & 63u;
-        used += static_cast<int>(DecodeTables::Used(entry));
+        // taken <= 7 + 48: the window stays within the sixteen bytes.
+        window = high << taken | (low >> 1) >> (63 - taken);
+        at += taken >> 3;
+        offset = taken & 7;
     }
     sink.Commit(to);
-    reader.Skip(used);
-    return round;
+    reader.Skip((stoppedAt >= 0 ? stoppedAt : (at - data) * 8 + offset) - start);
 }
 
 // Where the table lookups stand between rounds: the table of the code begun (0, the root,
@@ -509,6 +536,245 @@ inline void TakeTableRound(BitReader& reader, const DecodeTables& tables, TableP
     reader.Skip(56 - available);
 }
 
+// The 64 bits from bit `pos` of data on, the first most significant. REQUIRES 16 bytes at
+// data + pos / 8.
+inline std::uint64_t WindowAt(const std::uint8_t* data, std::int64_t pos)
+{
+    const std::uint8_t* at = data + (pos >> 3);
+    const unsigned offset = static_cast<unsigned>(pos & 7);
+    return BitReader::LoadBigEndian(at) << offset | (BitReader::LoadBigEndian(at + 8) >> 1) >> (63 - offset);
+}
+
+// Decodes the code at pos (and any further whole codes its last table entry holds) through the
+// tables, root first. Returns the position after them, or -1 at a path through a missing child.
+// REQUIRES the code's bits and 16 bytes after them at hand.
+inline std::int64_t TakeCodeByTables(const std::uint8_t* data, std::int64_t pos, const DecodeTables& tables,
+                                     std::uint8_t*& to)
+{
+    const std::uint64_t* entries = tables.Entries(0);
+    int width = tables.Width(0);
+    for (;;) {
+        const std::uint64_t entry = entries[WindowAt(data, pos) >> (64 - width)];
+        if (DecodeTables::Count(entry) != 0) {
+            StoreLittleEndian(to, DecodeTables::Symbols(entry));
+            to += DecodeTables::Count(entry);
+            return pos + DecodeTables::Used(entry);
+        }
+        if (entry == DecodeTables::kBrokenEntry)
+            return -1;
+        pos += width;
+        const std::size_t next = DecodeTables::NextTable(entry);
+        entries = tables.Entries(next);
+        width = tables.Width(next);
+    }
+}
+
+// Two stretches of the bits decoded at once. One code's place depends on the code before it,
+// so a lone decoder waits on each lookup in turn; a second decoder started in the middle of
+// the bits keeps the processor busy meanwhile. It starts on a guess (a byte boundary that may
+// fall inside a code), but prefix codes fall into step after a few codes: the first decoder,
+// once past the middle, walks on code by code until it stands where the second began a lookup,
+// and from there the second one's bytes are exactly the ones it would have made. When no such
+// place comes within the second decoder's first lookups (codes of one length that the guess
+// cuts across never fall into step), the first decoder simply goes on alone.
+class SplitDecoder {
+public:
+    SplitDecoder(const DecodeTables& tables, const TCodeNode* root) : tables_(tables), root_(root) {}
+
+    // The longest stretch (bits) each decoder takes, so that the first one's bytes, with its
+    // walk into the second stretch, fit ByteSink::kMostRoom, and the second one's its buffer.
+    std::int64_t MostHalf() const
+    {
+        return std::min<std::int64_t>(std::int64_t{1} << 17, std::int64_t{ByteSink::kMostRoom / 4} * tables_.Shortest());
+    }
+    bool Enabled() const { return failures_ < kFailuresTolerated || failures_ <= 2 * successes_; }
+
+    // Decodes about 2 x half bits from the reader's position (between codes), handing the
+    // bytes to sink in order, and moves the reader past the codes decoded. Stops early, at
+    // the code's start, at a code through a missing child. REQUIRES the bits and 64 bytes
+    // after them within the reader's whole bytes, and half <= MostHalf().
+    void Take(BitReader& reader, std::int64_t half, ByteSink& sink)
+    {
+        const std::uint8_t* const data = reader.Data();
+        const std::int64_t start = reader.Position();
+        const std::int64_t middle = (start + half) & ~std::int64_t{7};
+        const std::int64_t end = start + 2 * half;
+        second_.resize(static_cast<std::size_t>((end - middle + 64 * 8) / tables_.Shortest()) + 1024);
+
+        std::uint8_t* const firstTo = sink.Room(ByteSink::kMostRoom);
+        std::uint8_t* aTo = firstTo;
+        std::uint8_t* bTo = second_.data();
+        std::int64_t b = Record(data, middle, end, bTo);
+        std::int64_t a = start;
+        const bool bWhole = b >= 0;
+        if (!bWhole)
+            b = middle;
+        // Both decoders in rounds of four root lookups, side by side, a until it passes the
+        // middle, b until it passes the end.
+        Chain first{data, a, aTo};
+        Chain second{data, b, bTo};
+        bool aBroken = false;
+        bool bBroken = !bWhole;
+        const std::uint8_t* const aLast = data + (middle >> 3);
+        const std::uint8_t* const bLast = data + (end >> 3);
+        while (first.at <= aLast && second.at <= bLast && !bBroken) {
+            const bool aRound = first.Round(tables_.Entries(0));
+            const bool bRound = second.Round(tables_.Entries(0));
+            if (!aRound && !first.Deep(tables_)) {
+                aBroken = true;
+                break;
+            }
+            if (!bRound && !second.Deep(tables_))
+                bBroken = true;
+        }
+        while (!aBroken && first.at <= aLast)
+            if (!first.Round(tables_.Entries(0)) && !first.Deep(tables_))
+                aBroken = true;
+        while (!aBroken && !bBroken && second.at <= bLast)
+            if (!second.Round(tables_.Entries(0)) && !second.Deep(tables_))
+                bBroken = true;
+        a = first.Position();
+        aTo = first.to;
+        std::size_t from = 0;
+        if (!aBroken && bWhole && FallIntoStep(data, a, aTo, firstTo + ByteSink::kMostRoom - 64, from)) {
+            sink.Commit(aTo);
+            const auto count = static_cast<std::size_t>(second.to - second_.data()) - from;
+            std::uint8_t* to = sink.Room(count);
+            std::memcpy(to, second_.data() + from, count);
+            sink.Commit(to + count);
+            reader.Skip(second.Position() - start);
+            ++successes_;
+            return;
+        }
+        // a stands between codes (or at a broken one): the rest is decoded from there.
+        if (!aBroken)
+            ++failures_;
+        sink.Commit(aTo);
+        reader.Skip(a - start);
+    }
+
+private:
+    static constexpr int kRecorded = 128;
+    // Falling out of step now and then (a long run of one short code that the guess cuts
+    // across) costs little; codes that never fall into step stop the pairing.
+    static constexpr int kFailuresTolerated = 8;
+
+    // One decoder's place in the bits: the byte `at`, `offset` bits into it, and the 64 bits
+    // from there, left-aligned.
+    struct Chain {
+        Chain(const std::uint8_t* bits, std::int64_t pos, std::uint8_t* out)
+            : data(bits), at(bits + (pos >> 3)), offset(static_cast<unsigned>(pos & 7)), window(WindowAt(bits, pos)),
+              to(out)
+        {
+        }
+        std::int64_t Position() const { return (at - data) * 8 + offset; }
+        void MoveTo(std::int64_t pos)
+        {
+            at = data + (pos >> 3);
+            offset = static_cast<unsigned>(pos & 7);
+            window = WindowAt(data, pos);
+        }
+
+        // Up to four root lookups (see TakeRootRun); false when it stopped at a code that
+        // needs a further table.
+        bool Round(const std::uint64_t* rootEntries)
+        {
+            const std::uint64_t high = BitReader::LoadBigEndian(at);
+            const std::uint64_t low = BitReader::LoadBigEndian(at + 8);
+            unsigned taken = offset;
+            bool whole = true;
+            for (int lookup = 0; lookup < 4; ++lookup) {
+                const std::uint64_t entry = rootEntries[window >> (64 - DecodeTables::kRootWidth)];
+                if (DecodeTables::Count(entry) == 0) {
+                    whole = false;
+                    break;
+                }
+                StoreLittleEndian(to, DecodeTables::Symbols(entry));
+                to += DecodeTables::Count(entry);
+                window <<= entry & 63u;
+                taken += DecodeTables::Used(entry);
+            }
+            window = high << taken | (low >> 1) >> (63 - taken);
+            at += taken >> 3;
+            offset = taken & 7;
+            return whole;
+        }
+
+        // The code that needs further tables; false at a missing child.
+        bool Deep(const DecodeTables& tables)
+        {
+            const std::int64_t next = TakeCodeByTables(data, Position(), tables, to);
+            if (next < 0)
+                return false;
+            MoveTo(next);
+            return true;
+        }
+
+        const std::uint8_t* data;
+        const std::uint8_t* at;
+        unsigned offset;
+        std::uint64_t window;
+        std::uint8_t* to;
+    };
+
+    // The second decoder's first lookups one at a time (as far as `end`), with where each
+    // began and how many bytes came before it. Returns the position after them, -1 at a
+    // missing child.
+    std::int64_t Record(const std::uint8_t* data, std::int64_t pos, std::int64_t end, std::uint8_t*& to)
+    {
+        const std::uint8_t* const first = to;
+        recorded_ = 0;
+        for (int k = 0; k < kRecorded && pos <= end; ++k) {
+            places_[k] = pos;
+            bytesBefore_[k] = static_cast<std::size_t>(to - first);
+            ++recorded_;
+            pos = TakeCodeByTables(data, pos, tables_, to);
+            if (pos < 0)
+                return -1;
+        }
+        return pos;
+    }
+
+    // Walks the first decoder on from pos, code by code, until it stands where the second
+    // decoder began a recorded lookup; then sets `from` to the second decoder's bytes before
+    // that lookup and returns true, with pos and to after the first decoder's last code.
+    // False when it passes them all, meets a missing child, or would write past toLast.
+    bool FallIntoStep(const std::uint8_t* data, std::int64_t& pos, std::uint8_t*& to, const std::uint8_t* toLast,
+                      std::size_t& from) const
+    {
+        int k = 0;
+        for (;;) {
+            while (k < recorded_ && places_[k] < pos)
+                ++k;
+            if (k == recorded_ || to > toLast)
+                return false;
+            if (places_[k] == pos) {
+                from = bytesBefore_[k];
+                return true;
+            }
+            const TCodeNode* node = root_;
+            std::int64_t at = pos;
+            while (node && !node->IsLeaf()) {
+                node = (data[at >> 3] >> (7 - (at & 7))) & 1u ? node->Right : node->Left;
+                ++at;
+            }
+            if (node == nullptr)
+                return false;
+            *to++ = node->Symbol;
+            pos = at;
+        }
+    }
+
+    const DecodeTables& tables_;
+    const TCodeNode* root_;
+    std::vector<std::uint8_t> second_;
+    std::int64_t places_[kRecorded];
+    std::size_t bytesBefore_[kRecorded];
+    int recorded_ = 0;
+    int failures_ = 0;
+    int successes_ = 0;
+};
+
 // Decodes by the tables while 64 bits or more are at hand, sliding the window along the bits.
 // Returns the node where the bit-by-bit walk takes over: the root between codes, else the
 // inner node of the table the last code stopped in.
@@ -517,23 +783,23 @@ const TCodeNode* DecodeByTables(BitWindow& bits, const DecodeTables& tables, Byt
     BitReader& reader = bits.Reader(); // the same reader, on the next bytes after each Slide
     const std::uint64_t* const rootEntries = tables.Entries(0);
     TablePlace place{0, rootEntries, tables.Width(0), false};
-    std::uint32_t sinceReport = 0;
+    SplitDecoder split(tables, tables.Node(0));
     do {
         while (!place.broken && reader.Remaining() >= 64) {
             if (place.t == 0) {
-                const int rounds = TakeRootRound(reader, rootEntries, sink);
-                if (++sinceReport == 4096) {
-                    sinceReport = 0;
-                    stepper.Advance(bits.Position());
-                }
-                if (rounds == 4 || reader.Remaining() < 64)
-                    continue;
+                // Two stretches at once where a pair of them fits the bits at hand, with
+                // room for the longest code past them; one decoder on what is left.
+                const std::int64_t room = (reader.BitCount() / 8 - 64 - 32) * 8 - reader.Position();
+                const std::int64_t half = std::min(split.MostHalf(), room / 2);
+                if (split.Enabled() && half >= (std::int64_t{1} << 12))
+                    split.Take(reader, half, sink);
+                else
+                    TakeRootRun(reader, rootEntries, sink, std::int64_t{1} << 15);
+                stepper.Advance(bits.Position());
+                if (reader.Remaining() < 64)
+                    break;
             }
             TakeTableRound(reader, tables, place, sink);
-            if (++sinceReport == 1024) {
-                sinceReport = 0;
-                stepper.Advance(bits.Position());
-            }
         }
     } while (!place.broken && bits.Slide());
     return tables.Node(place.t);
@@ -578,7 +844,6 @@ DecodeOutcome DecodeInto(BitWindow& bits, std::int64_t bitCount, const TCodeNode
     const TCodeNode* const resumeAt = tablesBuilt ? DecodeByTables(bits, tables, sink, stepper) : root;
     const DecodeOutcome outcome = WalkRest(bits, root, resumeAt, sink, stepper);
     sink.Flush();
-    sink.Deliver();
     stepper.Finish();
     return outcome;
 }

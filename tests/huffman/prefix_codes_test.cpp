@@ -332,6 +332,59 @@ TEST(PackedCoding, DeepAndLargeRestoredTreesDecodeAsTheTextForm)
     }
 }
 
+TEST(PackedCoding, LongDataOfEveryTreeShapeDecodesAsTheTextForm)
+{
+    // Long enough for the decoder to take two stretches at once (its second one starting on a
+    // guess inside a code), over trees whose codes fall into step soon, late or never, and
+    // cut at places near the end, inside a code and between codes.
+    std::mt19937 rng(21);
+    const auto drawn = [&](std::size_t size, auto&& draw) {
+        Bytes data(size);
+        for (std::uint8_t& b : data)
+            b = static_cast<std::uint8_t>(draw());
+        return data;
+    };
+    Bytes runs; // long runs of a two-bit code, as zeros in programs, between flat noise
+    while (runs.size() < 300'000) {
+        runs.insert(runs.end(), 1 + rng() % 3000, 0);
+        for (int i = 0; i < 200; ++i)
+            runs.push_back(static_cast<std::uint8_t>(rng()));
+    }
+    Bytes deep; // Fibonacci counts: codes of up to 24 bits, through chained tables
+    for (int v = 0, a = 1, b = 1; v < 26; ++v, b = a + b, a = b - a)
+        deep.insert(deep.end(), static_cast<std::size_t>(a) * 2, static_cast<std::uint8_t>(v * 9));
+    std::shuffle(deep.begin(), deep.end(), rng);
+    const struct {
+        const char* shape;
+        Bytes data;
+    } cases[] = {
+        {"256 codes of 8 bits", drawn(200'000, [&] { return rng(); })},
+        {"128 codes of 7 bits (never in step off a byte boundary)", drawn(200'000, [&] { return rng() % 128; })},
+        {"3 codes, one of 1 bit", drawn(400'000, [&] { return rng() % 4 == 0 ? 1 + rng() % 2 : 0; })},
+        {"text-like", RandomData(rng, 300'000, 2)},
+        {"very skewed", RandomData(rng, 300'000, 1)},
+        {"runs of a short code", runs},
+        {"deep tree", deep},
+    };
+    for (const auto& c : cases) {
+        for (int method : {0, 1}) {
+            PrefixCoderState s;
+            BuildCodes(s, c.data, method);
+            const std::string text = EncodeByCodes(s, c.data, false);
+            ASSERT_GT(text.size(), 400'000u) << c.shape; // several stretches of up to 2 x 2^17 bits
+            for (const std::size_t cut : {text.size(), text.size() - 1, text.size() - 9, text.size() * 2 / 3 + 1}) {
+                const std::string bits = text.substr(0, cut);
+                const Decoded want = DecodeText(bits, s.NodeList[0]);
+                ASSERT_EQ(DecodePacked(PackBitString(bits), s.NodeList[0]), want)
+                    << c.shape << ", method " << method << ", cut " << cut;
+                if (cut == text.size()) {
+                    ASSERT_EQ(want.bytes, c.data) << c.shape;
+                }
+            }
+        }
+    }
+}
+
 TEST(PackedCoding, ProgressComesInCoarseStepsAndEndsFull)
 {
     std::mt19937 rng(1);
