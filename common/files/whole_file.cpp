@@ -13,6 +13,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -372,8 +373,13 @@ void FileWriter::Commit()
     // The benchmarks time the flush apart from the work before it.
     if (const char* log = std::getenv("ZQ_FLUSH_LOG"); log != nullptr && *log != '\0') {
         if (std::FILE* out = std::fopen(log, "a")) {
-            std::fprintf(out, "%.1f\n",
-                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - flushStart).count());
+            // Not printf: the program runs under the user's locale, which may write a comma.
+            char text[32];
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - flushStart).count();
+            const auto end = std::to_chars(text, text + sizeof text - 1, ms, std::chars_format::fixed, 1).ptr;
+            *end = '\n';
+            std::fwrite(text, 1, static_cast<std::size_t>(end + 1 - text), out);
             std::fclose(out);
         }
     }
