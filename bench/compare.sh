@@ -106,7 +106,7 @@ files+=(binary); origins+=("$(make_data binary binary /usr/bin /usr/sbin /usr/li
 files+=(runs); origins+=("$(make_data runs runs)")
 
 # The tools: name | compress | decompress, comments and blank lines skipped.
-declare -a tool_names tool_packs tool_unpacks
+declare -a tool_names=() tool_packs=() tool_unpacks=()
 while IFS='|' read -r name pack unpack; do
   name=$(echo "$name" | sed 's/^ *//; s/ *$//')
   [ -z "$name" ] || [ "${name:0:1}" = "#" ] && continue
