@@ -27,6 +27,16 @@ struct Outcome {
     bool stoppedInsideCode = false;
 };
 
+// A bit block whose count says more than maxBits is refused as soon as its count is read,
+// before its bytes are looked for.
+void RequireCountWithin(const MemoryStream& stream, std::int32_t maxBits, const char* message)
+{
+    MemoryStream count{stream.bytes, stream.position};
+    std::int32_t bits = 0;
+    if (ReadInt32LE(count, bits) && bits > maxBits)
+        throw CoreError(message);
+}
+
 // The file read field by field, one character per bit.
 Outcome ReadByFields(const std::vector<std::uint8_t>& file)
 {
@@ -51,12 +61,14 @@ Outcome ReadByFields(const std::vector<std::uint8_t>& file)
         }
         MemoryStream stream{file, static_cast<std::int64_t>(at)};
         if (prefix) {
+            RequireCountWithin(stream, 10 * 256 - 1, kTreeTooLargeMessage);
             const std::string treeText = ReadBitBlock(stream);
             PrefixCoderState state;
             const OwnedTree tree = UnpackTree(state, treeText);
             const std::string dataText = ReadBitBlock(stream);
             r.stoppedInsideCode = DecodeByTree(dataText, tree.get(), r.bytes) == DecodeOutcome::StoppedInsideCode;
         } else {
+            RequireCountWithin(stream, 16 + 8 * 255, kSymbolTableTooLargeMessage);
             const std::string tableText = ReadBitBlock(stream);
             LZWTables tables;
             const std::int32_t width = ReadSymbolTable(tables, tableText);
