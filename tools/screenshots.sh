@@ -3,13 +3,14 @@
 # sample text, packs it with F4 and saves the window as docs/screenshots/rle.png and
 # docs/screenshots/huffman.png, huffman's analysis of a file as
 # docs/screenshots/huffman-analysis.png, and its code tree, comparison of the methods and steps
-# as docs/screenshots/huffman-tree.png, huffman-compare.png and huffman-steps.png.
+# as docs/screenshots/huffman-tree.png, huffman-compare.png and huffman-steps.png, and its
+# prefix-code workshop solving a task as docs/screenshots/huffman-workshop.png.
 # Usage: tools/screenshots.sh [BUILD_DIR]   (builds first when the program is missing)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 
-"$root/tools/deps.sh" xvfb xauth xdotool imagemagick fonts-dejavu-core
+"$root/tools/deps.sh" xvfb xauth xdotool xclip imagemagick fonts-dejavu-core
 if [ ! -x "$build/rle/rle" ] || [ ! -x "$build/huffman/huffman" ]; then
   "$root/tools/build.sh" "$build"
 fi
@@ -81,6 +82,32 @@ if [ -n "${VIEWS_OUT:-}" ]; then
   sleep 1
   import -window "$steps" "$VIEWS_OUT/huffman-steps.png"
 fi
+# With FANO_OUT set: the prefix-code workshop (F9) with an exam task solved, saved as
+# FANO_OUT. The table is pasted (Ctrl+V takes "letter<TAB>code" lines); the task chosen in its
+# list, the message typed, the found codes written into the table, and Enter in the message
+# field solves it. The workshop covers the main window, from the top left corner.
+if [ -n "${FANO_OUT:-}" ]; then
+  xdotool key --window "$window" F9
+  fano=$(other_window)
+  sleep 1
+  xdotool windowfocus --sync "$fano" || true
+  printf 'Н\t00\nЫ\t01\nА\t100\nО\t101\n' | xclip -selection clipboard
+  # The table's first row, then the task list below the check (its place with four rows).
+  xdotool mousemove --window "$fano" 100 60 click 1
+  sleep 0.3
+  xdotool key --window "$fano" ctrl+v
+  sleep 0.5
+  xdotool mousemove --window "$fano" 250 354 click 1
+  sleep 0.5
+  xdotool key Down Down Return
+  sleep 0.3
+  # From the task list: "Ещё буквы", then the message.
+  xdotool key Tab Tab shift
+  xdotool type --delay 40 'НОВЫЙГОД'
+  xdotool key Tab space shift+Tab Return
+  sleep 1
+  import -window "$fano" "$FANO_OUT"
+fi
 # With ANALYSE set: the analysis of that file (F5, its name typed into the file dialog), the
 # report over the window, saved as ANALYSE_OUT.
 if [ -n "${ANALYSE:-}" ]; then
@@ -111,3 +138,9 @@ VIEWS_OUT="$out_dir" xvfb-run -a -s "-screen 0 1280x800x24" bash "$inner" "$buil
   'abracadabra' 'шла Саша по шоссе'
 rm -f "$views_main"
 echo "Wrote $out_dir/huffman-tree.png, huffman-compare.png and huffman-steps.png"
+# The workshop on its own run, after packing the worked example.
+fano_main=$(mktemp --suffix=.png)
+FANO_OUT="$out_dir/huffman-workshop.png" xvfb-run -a -s "-screen 0 1280x800x24" bash "$inner" "$build/huffman/huffman" "$fano_main" \
+  'abracadabra'
+rm -f "$fano_main"
+echo "Wrote $out_dir/huffman-workshop.png"

@@ -432,12 +432,12 @@ Exit status of fano: 0 - answered; 1 - the task has no answer; 2 - invalid comma
         <translation>Help: huffman --help</translation>
     </message>
     <message>
-        <source>Не указана команда: compress, decompress или analyse.</source>
-        <translation>No command given: compress, decompress or analyse.</translation>
+        <source>Не указана команда: compress, decompress, analyse или fano.</source>
+        <translation>No command given: compress, decompress, analyse or fano.</translation>
     </message>
     <message>
-        <source>Неизвестная команда &quot;%1&quot;.</source>
-        <translation>Unknown command &quot;%1&quot;.</translation>
+        <source>Неизвестная команда &quot;%1&quot;: ожидается compress, decompress, analyse или fano.</source>
+        <translation>Unknown command &quot;%1&quot;: expected compress, decompress, analyse or fano.</translation>
     </message>
     <message>
         <source>Не указан файл.</source>

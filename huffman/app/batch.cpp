@@ -99,14 +99,14 @@ int Batch::Run(const QStringList& arguments)
 
     const QStringList words = parser.positionalArguments();
     if (words.isEmpty()) {
-        err_ << QCoreApplication::translate("HuffmanBatch", "Не указана команда: compress, decompress или analyse.") << "\n\n"
+        err_ << QCoreApplication::translate("HuffmanBatch", "Не указана команда: compress, decompress, analyse или fano.") << "\n\n"
              << HuffmanBatchUsage();
         return kBatchUsage;
     }
     const QString command = words.first();
     if (command != QLatin1String("compress") && command != QLatin1String("decompress") &&
         command != QLatin1String("analyse"))
-        return Usage(QCoreApplication::translate("HuffmanBatch", "Неизвестная команда \"%1\".").arg(PrintableName(command)));
+        return Usage(QCoreApplication::translate("HuffmanBatch", "Неизвестная команда \"%1\": ожидается compress, decompress, analyse или fano.").arg(PrintableName(command)));
     if (words.size() != 2)
         return Usage(words.size() < 2 ? QCoreApplication::translate("HuffmanBatch", "Не указан файл.")
                                       : QCoreApplication::translate("HuffmanBatch", "Лишние аргументы: %1").arg(PrintableName(words.mid(2).join(' '))));

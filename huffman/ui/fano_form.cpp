@@ -247,7 +247,7 @@ void TFanoForm::SetTable(const FanoTable& table, const std::vector<std::int64_t>
         CodesTable->setItem(row, kColumnLetter, new QTableWidgetItem(LetterCell(table[i].Letter)));
         CodesTable->setItem(row, kColumnWord, new QTableWidgetItem(QString::fromStdString(table[i].Word)));
         CodesTable->setItem(row, kColumnCount,
-                            new QTableWidgetItem(i < counts.size() ? QString::number(counts[i]) : QString()));
+                            new QTableWidgetItem(i < counts.size() && counts[i] > 0 ? QString::number(counts[i]) : QString()));
     }
     filling_ = false;
     UpdateCheck();

@@ -42,7 +42,8 @@ public:
     // counts as no code and is named by the check).
     FanoTable Table() const;
     FanoCondition Condition() const;
-    // Replaces the table (counts: one per entry, or empty for none).
+    // Replaces the table (counts: one per entry, or empty for none; a count of 0 stands for
+    // none given and leaves its cell empty, as a letter the solver added has no count).
     void SetTable(const FanoTable& table, const std::vector<std::int64_t>& counts = {});
 
     // A letter as the table shows it ("‹13›" for a control character) and back (-1 for a text

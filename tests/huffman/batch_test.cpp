@@ -442,7 +442,10 @@ TEST_F(BatchTest, CommandLineMistakesAreUsageErrors)
         EXPECT_FALSE(run.err.isEmpty()) << args.join(' ').toStdString();
     }
     EXPECT_EQ(Files(), QStringList({"a"}));
-    EXPECT_TRUE(Huffman({"--force"}).err.contains(QStringLiteral("Не указана команда")));
+    // Both messages name every command, the prefix-code tasks included.
+    EXPECT_TRUE(Huffman({"--force"}).err.startsWith(QStringLiteral("Не указана команда: compress, decompress, analyse или fano.")));
+    EXPECT_TRUE(Huffman({"pack", Path("a")}).err.startsWith(
+        QStringLiteral("Неизвестная команда \"pack\": ожидается compress, decompress, analyse или fano.")));
 
     const BatchRun help = Huffman({"--help"});
     EXPECT_EQ(help.status, kBatchSuccess);
@@ -494,7 +497,9 @@ TEST_F(BatchTest, SpeaksTheLanguageAskedFor)
         {{"analyse", Path("a"), "--lang", "ru"}, kBatchSuccess, QStringLiteral("Файл: \"a\"")},
         {{"--lang", "en", "compress", "--method", "zip", Path("a")}, kBatchUsage,
          QStringLiteral("Unknown method \"zip\": use huffman, shannon-fano or lzw.")},
-        {{"--lang", "en"}, kBatchUsage, QStringLiteral("No command given: compress, decompress or analyse.")},
+        {{"--lang", "en"}, kBatchUsage, QStringLiteral("No command given: compress, decompress, analyse or fano.")},
+        {{"--lang", "en", "pack", Path("a")}, kBatchUsage,
+         QStringLiteral("Unknown command \"pack\": expected compress, decompress, analyse or fano.")},
         {{"--lang", "xx", "analyse", Path("a")}, kBatchUsage,
          QStringLiteral("Неизвестный язык \"xx\": укажите --lang ru или --lang en.")},
     };

@@ -1,11 +1,13 @@
 // huffman's window in English: every caption fits the designed layout (as the Russian ones
 // do), with each method's controls shown, and the results and the help speak English. So do
-// the three teaching views, whose buttons and one-line labels must fit at their own size.
+// the teaching views and the prefix-code workshop, whose buttons and one-line labels must fit
+// at their own size.
 #include "huffman/ui/main_form.h"
 #include "huffman/ui/view_windows.h"
 
 #include "huffman/core/prefix_state.h"
 #include "huffman/ui/compare_form.h"
+#include "huffman/ui/fano_form.h"
 #include "huffman/ui/step_form.h"
 #include "huffman/ui/tree_form.h"
 
@@ -64,6 +66,8 @@ struct Expected {
     QStringList viewTitles;  // the code tree, the steps, the comparison
     QString stepsHuffmanTitle;
     QString stepsLZWTitle;
+    QString workshopTitle;
+    QString helpWorkshopHeading;
 };
 
 // Each view's problems with its captions, under the view's title.
@@ -90,7 +94,8 @@ TEST(HuffmanInEnglish, CaptionsFitForEveryMethodAndTextsFollowTheLanguage)
          QStringLiteral("Data Compression by the Huffman, Shannon-Fano and LZW Methods"),
          {"Code Tree", "Step by Step", "Method Comparison"},
          QStringLiteral("Huffman's method: 4 merges of nodes."),
-         QStringLiteral("LZW, growing codes: 9 codes, an alphabet of the text's 5 symbols.")},
+         QStringLiteral("LZW, growing codes: 9 codes, an alphabet of the text's 5 symbols."),
+         QStringLiteral("Prefix-code workshop"), QStringLiteral("The prefix-code workshop (F9)")},
         {InterfaceLanguage::Russian,
          QStringLiteral("Сжатие данных по методам Хаффмана, Шеннона-Фано и LZW. Версия " ZQ_VERSION),
          {"Хаффмана", "Шеннона-Фано", "LZW"},
@@ -99,7 +104,8 @@ TEST(HuffmanInEnglish, CaptionsFitForEveryMethodAndTextsFollowTheLanguage)
          QStringLiteral("Сжатие данных по методам Хаффмана, Шеннона-Фано и LZW"),
          {"Дерево кодов", "Шаг за шагом", "Сравнение методов"},
          QStringLiteral("Метод Хаффмана: 4 объединения узлов."),
-         QStringLiteral("LZW, коды растущей длины: 9 кодов, алфавит из 5 символов текста.")},
+         QStringLiteral("LZW, коды растущей длины: 9 кодов, алфавит из 5 символов текста."),
+         QStringLiteral("Практикум по префиксным кодам"), QStringLiteral("Практикум по префиксным кодам (F9)")},
     };
     for (const Expected& c : cases) {
         const ScopedInterfaceLanguage language(c.language);
@@ -153,7 +159,28 @@ TEST(HuffmanInEnglish, CaptionsFitForEveryMethodAndTextsFollowTheLanguage)
         EXPECT_EQ(ClippedInViews({form.Views->TreeForm, &steps}).toStdString(), "") << name << ", LZW";
         EXPECT_EQ(ClippedColumnCaptions(steps.StepsView).toStdString(), "") << name << ", LZW";
 
-        EXPECT_TRUE(form.HelpForm->zqHideRichEdit1->toPlainText().startsWith(c.helpStart)) << name;
+        // The workshop at its least size, with each task's own fields shown, under either condition.
+        form.Views->OpenFano();
+        TFanoForm* fano = form.Views->FanoForm;
+        ASSERT_NE(fano, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fano));
+        EXPECT_EQ(fano->windowTitle(), c.workshopTitle);
+        fano->SetTable({{U'a', "0"}, {U'b', "01"}, {U'c', ""}});
+        fano->resize(fano->minimumSize());
+        for (int task = 0; task < fano->TaskCB->count(); ++task) {
+            fano->TaskCB->setCurrentIndex(task);
+            for (int condition = 0; condition < fano->ConditionCB->count(); ++condition) {
+                fano->ConditionCB->setCurrentIndex(condition);
+                QApplication::processEvents();
+                EXPECT_EQ(ClippedInViews({fano}).toStdString(), "")
+                    << name << ", " << fano->TaskCB->currentText().toStdString() << ", "
+                    << fano->ConditionCB->currentText().toStdString();
+            }
+        }
+
+        const QString help = form.HelpForm->zqHideRichEdit1->toPlainText();
+        EXPECT_TRUE(help.startsWith(c.helpStart)) << name;
+        EXPECT_TRUE(help.contains(c.helpWorkshopHeading)) << name;
         EXPECT_TRUE(dialogs.calls().empty());
     }
     QLocale::setDefault(savedLocale);

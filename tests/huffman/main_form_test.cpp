@@ -620,7 +620,8 @@ TEST_F(HuffmanFormTest, TheHelpShowsTheProgramsOwnTextAndKeepsItsPlace)
     const QString text = help->zqHideRichEdit1->toPlainText();
     EXPECT_TRUE(text.startsWith(QStringLiteral("Сжатие данных по методам Хаффмана, Шеннона-Фано и LZW")));
     EXPECT_TRUE(text.contains(QStringLiteral("версия 1.0")));
-    for (const char* topic : {"F2", "F3", "F4", "F5", ".huf", ".shf", ".lzw", "энтропи", "LZW", "Шеннона-Фано"})
+    for (const char* topic : {"F2", "F3", "F4", "F5", ".huf", ".shf", ".lzw", "энтропи", "LZW", "Шеннона-Фано",
+                            "F9", "Практикум по префиксным кодам (F9)", "Обратное условие", "Ответ: 26 битов"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(topic))) << topic;
 
     int position = -1;

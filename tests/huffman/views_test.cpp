@@ -764,5 +764,7 @@ TEST_F(HuffmanViewsTest, TheWorkshopChecksDrawsAndSolves)
     fano->FillCB->setChecked(true);
     QTest::mouseClick(fano->SolveBtn, Qt::LeftButton);
     EXPECT_EQ(fano->Table().back(), (FanoEntry{U'R', "100"}));
+    EXPECT_EQ(fano->CodesTable->item(fano->CodesTable->rowCount() - 1, TFanoForm::kColumnCount)->text(), QString())
+        << "a letter the solver added has no count";
     EXPECT_FALSE(fano->TreeView->highlighted().empty());
 }
