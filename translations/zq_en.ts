@@ -393,6 +393,10 @@ Exit status of fano: 0 - answered; 1 - the task has no answer; 2 - invalid comma
         <source>Ни одного способа нет: строку нельзя разбить на кодовые слова.</source>
         <translation>There is no way: the string cannot be split into code words.</translation>
     </message>
+    <message>
+        <source>Кроме буквы %1 код ещё нужен букве %2: после выбора должно остаться свободное место (сумма 2^(−длина) меньше 1).</source>
+        <translation>Besides the letter %1, the letter %2 needs a code too: room must remain after the choice (the sum of 2^(−length) below 1).</translation>
+    </message>
 </context>
 <context>
     <name>FileMessages</name>

@@ -253,10 +253,13 @@ FanoAnswer ShortestWord(const FanoTask& task, char32_t letter)
     const std::size_t shallowest = std::max<std::size_t>(free.front().size(), 1);
     std::size_t length = shallowest;
     if (!others.empty()) {
-        lines.push_back(ZqArg(ZqArg(ZqTr("FanoTexts", "Кроме буквы %1 код ещё нужен буквам %2: после выбора должно остаться свободное место "
-                                       "(сумма 2^(−длина) меньше 1)."),
-                                    LetterText(letter)),
-                              LettersText(others)));
+        const std::string needText =
+            others.size() == 1
+                ? ZqTr("FanoTexts", "Кроме буквы %1 код ещё нужен букве %2: после выбора должно остаться свободное место "
+                                    "(сумма 2^(−длина) меньше 1).")
+                : ZqTr("FanoTexts", "Кроме буквы %1 код ещё нужен буквам %2: после выбора должно остаться свободное место "
+                                    "(сумма 2^(−длина) меньше 1).");
+        lines.push_back(ZqArg(ZqArg(needText, LetterText(letter)), LettersText(others)));
         // Room stays while the free places hold more than the word takes: sum 2^-depth > 2^-length.
         const auto roomLeft = [&](std::size_t wordLength) {
             const std::size_t exponent = std::max(free.back().size(), wordLength);
