@@ -10,6 +10,7 @@
 #include "common/ui/zq_hide_memo.h"
 #include "common/ui/zq_hide_rich_edit.h"
 #include "common/version.h"
+#include "tests/support/shown_form.h"
 #include "tests/support/layout_faults.h"
 #include "tests/support/on_next_modal.h"
 
@@ -41,23 +42,12 @@ const QString kFourParagraphs = QStringLiteral(
     "Под ним струя светлей лазури, над ним луч солнца золотой... А он, мятежный, просит бури, как будто в бурях есть покой!\n"
     "Бэкон, Эйлер и Шеннон: ёмкость канала, энтропия, код Хаффмана, 1, 2, 3; «цитата» (скобки) и т. д.\n");
 
-class HuffmanFormTest : public ::testing::Test {
+class HuffmanFormTest : public ShownFormTest<TMainForm> {
 protected:
-    void SetUp() override
-    {
-        savedLocale_ = QLocale();
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        form_ = std::make_unique<TMainForm>(&dialogs_);
-        form_->show();
-        QApplication::setActiveWindow(form_.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-    }
-
     void TearDown() override
     {
         EXPECT_TRUE(dialogs_.calls().empty()) << "no command of the window talks to the user here";
-        form_.reset();
-        QLocale::setDefault(savedLocale_);
+        ShownFormTest::TearDown();
     }
 
     template <typename T>
@@ -114,9 +104,6 @@ protected:
         ASSERT_EQ(QApplication::focusWidget(), widget);
     }
 
-    QLocale savedLocale_;
-    ScriptedDialogs dialogs_;
-    std::unique_ptr<TMainForm> form_;
 };
 
 TEST_F(HuffmanFormTest, StartsAsDesigned)

@@ -5,45 +5,35 @@
 #include "common/ui/cp1251_memo.h"
 #include "common/ui/scripted_dialogs.h"
 #include "huffman/ui/compare_form.h"
-#include "huffman/ui/main_form.h"
-#include "huffman/ui/view_windows.h"
-#include "huffman/ui/tree_form.h"
 #include "huffman/ui/fano_form.h"
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTableWidget>
+#include "huffman/ui/main_form.h"
+#include "huffman/ui/tree_form.h"
 #include "huffman/ui/tree_view.h"
+#include "huffman/ui/view_windows.h"
 #include "tests/support/layout_faults.h"
+#include "tests/support/shown_form.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-class HuffmanViewsTest : public ::testing::Test {
+class HuffmanViewsTest : public ShownFormTest<TMainForm> {
 protected:
-    void SetUp() override
-    {
-        savedLocale_ = QLocale();
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        form_ = std::make_unique<TMainForm>(&dialogs_);
-        form_->show();
-        QApplication::setActiveWindow(form_.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-    }
-
     void TearDown() override
     {
         EXPECT_TRUE(dialogs_.unexpected().isEmpty());
-        form_.reset();
-        QLocale::setDefault(savedLocale_);
+        ShownFormTest::TearDown();
     }
 
     // Chooses the method and options, loads text and packs it.
@@ -84,7 +74,4 @@ protected:
                 form_->MaxRatioLabel->text()};
     }
 
-    QLocale savedLocale_;
-    ScriptedDialogs dialogs_;
-    std::unique_ptr<TMainForm> form_;
 };

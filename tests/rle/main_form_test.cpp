@@ -9,6 +9,7 @@
 #include "common/ui/zq_hide_memo.h"
 #include "common/version.h"
 #include "rle/core/rle_coder.h"
+#include "tests/support/shown_form.h"
 #include "tests/support/layout_faults.h"
 
 #include <QApplication>
@@ -39,23 +40,12 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-class MainFormTest : public ::testing::Test {
+class MainFormTest : public ShownFormTest<TMainForm> {
 protected:
-    void SetUp() override
-    {
-        savedLocale_ = QLocale();
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        form_ = std::make_unique<TMainForm>(&dialogs_);
-        form_->show();
-        QApplication::setActiveWindow(form_.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-    }
-
     void TearDown() override
     {
         EXPECT_TRUE(dialogs_.calls().empty()) << "no command of the window talks to the user here";
-        form_.reset();
-        QLocale::setDefault(savedLocale_);
+        ShownFormTest::TearDown();
     }
 
     template <typename T>
@@ -98,9 +88,6 @@ protected:
         ASSERT_EQ(QApplication::focusWidget(), widget);
     }
 
-    QLocale savedLocale_;
-    ScriptedDialogs dialogs_;
-    std::unique_ptr<TMainForm> form_;
 };
 
 // Where a control sits: its nearest ancestor that is a named control, looking through the
