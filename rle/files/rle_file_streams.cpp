@@ -51,8 +51,6 @@ private:
 
 }  // namespace
 
-void RequireReadableFile(const QString& path) { FileReader reader(path); }
-
 void RequireStorableName(const QString& path) { StoredRleName(QFileInfo(path).fileName()); }
 
 RleFileSizes PackFileInPieces(const QString& sourcePath, const QString& targetPath, const FileProgress& progress,

@@ -3,10 +3,11 @@
 // and the result written 1 MiB at a time, so that memory stays small whatever the file's
 // size. Same bytes, names, texts and failures; nothing is written on failure.
 //
-//   pack:    RequireReadableFile(source); check PackedRleName(source) is free or may be
-//            replaced; sizes = PackFileInPieces(source, target, progress, existing)
-//   unpack:  names = ReadPackedNames(packed); check names.outputPath likewise;
-//            size = UnpackFileInPieces(packed, target)
+//   pack:    FileReader source(path); check PackedRleName(path) is free or may be replaced;
+//            sizes = PackFileInPieces(source, path, target, progress, existing)
+//   unpack:  size = UnpackFileInPieces(packed, settle): settle checks the target named by
+//            the header (names.outputPath, or the user's) before anything is written
+// Each source is opened once, so that a pipe is read as it comes.
 
 #include "common/core/file_progress.h"
 #include "common/files/whole_file.h"
@@ -14,9 +15,6 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
-
-// FAILS like FileReader (whole_file.h) when path cannot be opened for reading.
-void RequireReadableFile(const QString& path);
 
 // FAILS like StoredRleName when path's bare name cannot stand in a packed file's header.
 void RequireStorableName(const QString& path);

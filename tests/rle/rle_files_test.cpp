@@ -309,8 +309,6 @@ TEST(RleFiles, PiecewiseCommandsFailLikeWholeFileOnesAndWriteNothing)
     EXPECT_EQ(ErrorOf([&] { UnpackFileInPieces(dir.filePath("notes.txt"), dir.filePath("out")); }),
               "Выбранный файл имеет неверный формат.");
     EXPECT_NE(ErrorOf([&] { ReadPackedNames(dir.filePath("dots.rle")); }), "(no error)");
-    EXPECT_EQ(ErrorOf([&] { RequireReadableFile(dir.filePath("missing")); }),
-              ("Не могу открыть файл " + dir.filePath("missing")).toStdString());
     EXPECT_EQ(ErrorOf([&] { PackFileInPieces(dir.filePath("missing"), dir.filePath("out")); }),
               ("Не могу открыть файл " + dir.filePath("missing")).toStdString());
     EXPECT_EQ(ErrorOf([&] { PackFileInPieces(dir.filePath("notes.txt"), dir.filePath("no/such/out")); }),
