@@ -88,6 +88,7 @@ void TMainForm::ConnectHandlers()
     connect(StepsBtn, &QToolButton::clicked, this, &TMainForm::StepsBtnClick);
     connect(CompareBtn, &QToolButton::clicked, this, &TMainForm::CompareBtnClick);
     connect(FanoBtn, &QToolButton::clicked, this, &TMainForm::FanoBtnClick);
+    connect(BitErrorBtn, &QToolButton::clicked, this, &TMainForm::BitErrorBtnClick);
     connect(CodesLB, &QListWidget::currentRowChanged, this, &TMainForm::CodesLBChange);
     connect(PackedMemo, &TzqHideMemo::selectionChanged, this, &TMainForm::PackedMemoSelectionChange);
     connect(OpenBtn1, &QToolButton::clicked, this, &TMainForm::OpenBtn1Click);
@@ -200,9 +201,9 @@ int Within(int value, int least, int most) { return std::max(least, std::min(val
 
 int TMainForm::LeftColumnLeast() const
 {
-    // Label1, then the four view buttons at their compact size (see PlaceViewButtons), up to
+    // Label1, then the five view buttons at their compact size (see PlaceViewButtons), up to
     // the right edge.
-    int least = Label1->x() + Label1->sizeHint().width() + 4 + 4 * 17 + 3 + 3;
+    int least = Label1->x() + Label1->sizeHint().width() + 4 + 5 * 17 + 4 + 3;
     for (const QLabel* label : {ResLabel, BitsLabel, RatioLabel, MaxRatioLabel})
         least = std::max(least, StatusPanel->frameWidth() + label->x() + label->width() + 4);
     return least;
@@ -323,6 +324,9 @@ void TMainForm::FormKeyUp(QKeyEvent* Key)
     case Qt::Key_F9:
         FanoBtnClick();
         break;
+    case Qt::Key_F10:
+        BitErrorBtnClick();
+        break;
     default:
         break;
     }
@@ -439,7 +443,7 @@ void TMainForm::ShowBusy(bool Busy)
         focusBeforeJob_ = QApplication::focusWidget();
     for (QWidget* control : std::initializer_list<QWidget*>{MethodCB, VarLengthCB, Sym256CB, OpenBtn1, OpenBtn2,
                                                             AnalyzeBtn, HelpBtn, PackBtn, TreeBtn,
-                                                            StepsBtn, CompareBtn, FanoBtn})
+                                                            StepsBtn, CompareBtn, FanoBtn, BitErrorBtn})
         control->setEnabled(!Busy);
     if (!Busy && focusBeforeJob_ != nullptr && focusBeforeJob_->window() == this)
         focusBeforeJob_->setFocus();
@@ -480,6 +484,11 @@ void TMainForm::CompareBtnClick()
 void TMainForm::FanoBtnClick()
 {
     Runner->run([this] { Views->OpenFano(); });
+}
+
+void TMainForm::BitErrorBtnClick()
+{
+    Runner->run([this] { Views->OpenBitError(); });
 }
 
 void TMainForm::CodesLBChange()

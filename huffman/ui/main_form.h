@@ -90,11 +90,13 @@ public:
     QToolButton* PackBtn = nullptr;
     QLabel* Label1 = nullptr;
     // The teaching views, at the right end of Panel7 (moving with its width): the code tree,
-    // the coding step by step, the methods compared, the prefix-code workshop.
+    // the coding step by step, the methods compared, the prefix-code workshop, the one-bit
+    // error.
     QToolButton* TreeBtn = nullptr;
     QToolButton* StepsBtn = nullptr;
     QToolButton* CompareBtn = nullptr;
     QToolButton* FanoBtn = nullptr;
+    QToolButton* BitErrorBtn = nullptr;
     TzqHideMemo* PackedMemo = nullptr;
     QFrame* StatusPanel = nullptr;
     QLabel* ResLabel = nullptr;
@@ -135,7 +137,7 @@ public:
     // Handlers.
     void FormCreate();
     void FormShow();
-    // F1..F9 on their release, whatever control of this window or of a view has the focus; the
+    // F1..F10 on their release, whatever control of this window or of a view has the focus; the
     // key still reaches it.
     void FormKeyUp(QKeyEvent* Key);
     void FormResize();
@@ -156,6 +158,8 @@ public:
     void StepsBtnClick();
     // Opens (or brings forward) the prefix-code workshop.
     void FanoBtnClick();
+    // Opens (or brings forward) the one-bit error experiment on the last pack.
+    void BitErrorBtnClick();
     // Ties the code list and the bit string to the tree: the chosen symbol, or the codes under
     // the selection of the bit string, light their paths (a clicked leaf chooses its symbol).
     void CodesLBChange();

@@ -223,6 +223,7 @@ void TMainForm::CreateControls()
     CompareBtn = MakeSpeedButton(Panel7, "CompareBtn", QRect(0, 6, 24, 24), "compare",
                                  tr("Сравнение методов (F8)"), true);
     FanoBtn = MakeSpeedButton(Panel7, "FanoBtn", QRect(0, 6, 24, 24), "fano", tr("Практикум по префиксным кодам (F9)"), true);
+    BitErrorBtn = MakeSpeedButton(Panel7, "BitErrorBtn", QRect(0, 6, 24, 24), "bit_error", tr("Ошибка в бите (F10)"), true);
     StatusPanel = MakePanel(PanelLeftDown, "StatusPanel", Bevel::Lowered);
     leftDownLayout_->addDocked(StatusPanel, DockLayout::Bottom, 81);
     ResLabel = MakeLabel(StatusPanel, "ResLabel", QString(), QPoint(5, 5));
@@ -266,13 +267,13 @@ void TMainForm::PlaceViewButtons()
     // Panel7 is as wide as the left column (also before Qt has placed the panels).
     const int width = formLayout_->extent(PanelLeftMiddle);
     const int least = Label1->x() + Label1->sizeHint().width() + 4;
-    // Four buttons 24 wide, 1 apart, 3 from the right edge; where the column is too narrow for
+    // Five buttons 24 wide, 1 apart, 3 from the right edge; where the column is too narrow for
     // that beside the caption (near the window's least width) they shrink, down to 17 wide,
     // so that all stay whole and clear of Label1.
     const int room = width - 3 - least;
-    const int side = std::clamp((room - 3) / 4, 17, 24);
-    int x = std::max(least, width - 3 - 4 * side - 3);
-    for (QToolButton* button : {TreeBtn, StepsBtn, CompareBtn, FanoBtn}) {
+    const int side = std::clamp((room - 4) / 5, 17, 24);
+    int x = std::max(least, width - 3 - 5 * side - 4);
+    for (QToolButton* button : {TreeBtn, StepsBtn, CompareBtn, FanoBtn, BitErrorBtn}) {
         button->setGeometry(x, 6 + (24 - side) / 2, side, side);
         x += side + 1;
     }

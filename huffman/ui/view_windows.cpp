@@ -4,6 +4,7 @@
 #include "common/ui/zq_hide_memo.h"
 #include "huffman/core/prefix_state.h"
 #include "huffman/ui/code_list_box.h"
+#include "huffman/ui/bit_error_form.h"
 #include "huffman/ui/compare_form.h"
 #include "huffman/ui/fano_form.h"
 #include "huffman/ui/main_form.h"
@@ -36,7 +37,7 @@ TViewWindows::TViewWindows(TMainForm& form, UserDialogs& dialogs) : QObject(&for
 
 std::vector<QWidget*> TViewWindows::Views() const
 {
-    return {TreeForm, StepForm, CompareForm, FanoForm};
+    return {TreeForm, StepForm, CompareForm, FanoForm, BitErrorForm};
 }
 
 QWidget* TViewWindows::ViewOfKey(const QObject* watched, const QEvent* event,
@@ -82,6 +83,8 @@ void TViewWindows::FollowPack(std::span<const std::uint8_t> text, int method, bo
         CompareForm->ShowText(lastText_, lastCompareRow_);
     if (FanoForm != nullptr)
         FanoForm->SetSourceText(lastText_);
+    if (BitErrorForm != nullptr && BitErrorForm->isVisible())
+        BitErrorForm->Follow(lastText_, method, varLength, sym256);
 }
 
 void TViewWindows::OpenTree()
@@ -129,6 +132,17 @@ void TViewWindows::OpenFano()
         FanoForm->SetSourceText(lastText_);
     }
     ShowView(FanoForm);
+}
+
+void TViewWindows::OpenBitError()
+{
+    if (BitErrorForm == nullptr)
+        BitErrorForm = new TBitErrorForm(&form_);
+    // Shown, the experiment follows every pack; hidden, it starts on the last one when shown.
+    const bool wasHidden = !BitErrorForm->isVisible();
+    ShowView(BitErrorForm);
+    if (wasHidden)
+        BitErrorForm->Follow(lastText_, lastMethod_, lastVarLength_, lastSym256_);
 }
 
 void TViewWindows::StepForestChange(const ShownForest& forest)

@@ -1,6 +1,6 @@
 #pragma once
 // TViewWindows: the teaching views beside huffman's main window (the code tree, the coding
-// step by step, the methods compared, the prefix-code workshop). Opens each when first asked
+// step by step, the methods compared, the prefix-code workshop, the one-bit error). Opens each when first asked
 // and keeps it, hands every view what each pack computed, ties them to one another and to the
 // main window's code list and bit string, and closes them with the main window.
 //
@@ -17,6 +17,7 @@
 
 class QEvent;
 class QWidget;
+class TBitErrorForm;
 class TCompareForm;
 class TFanoForm;
 class TMainForm;
@@ -34,6 +35,7 @@ public:
     TStepForm* StepForm = nullptr;
     TCompareForm* CompareForm = nullptr;
     TFanoForm* FanoForm = nullptr;
+    TBitErrorForm* BitErrorForm = nullptr;
 
     // Open (or bring forward) a view, showing what the last pack computed.
     void OpenTree();
@@ -42,6 +44,8 @@ public:
     void OpenSteps();
     void OpenCompare();
     void OpenFano();
+    // The experiment starts again on every pack it follows (shown, or when shown again).
+    void OpenBitError();
 
     // What a pack by method computed for text: tree is its code tree (empty for LZW).
     void FollowPack(std::span<const std::uint8_t> text, int method, bool varLength, bool sym256, ShownForest tree);
