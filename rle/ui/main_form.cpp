@@ -7,6 +7,7 @@
 #include "common/text/ratio.h"
 #include "common/ui/form_parts.h"
 #include "common/ui/help_form.h"
+#include "common/ui/text_marks.h"
 #include "common/ui/command_runner.h"
 #include "common/ui/user_dialogs.h"
 #include "common/ui/viewer_support.h"
@@ -55,6 +56,8 @@ void TMainForm::ConnectHandlers()
     connect(OpenBtn1, &QToolButton::clicked, this, &TMainForm::OpenBtn1Click);
     connect(OpenBtn2, &QToolButton::clicked, this, &TMainForm::OpenBtn2Click);
     connect(Memo, &QPlainTextEdit::textChanged, this, &TMainForm::MemoChange);
+    // The marks of an unpacking show what it changed; an edit of the text ends that.
+    connect(Memo, &QPlainTextEdit::textChanged, this, [this] { ShowTextMarks(Memo, {}); });
     connect(BinMemo, &TzqHideMemo::textChanged, this, &TMainForm::MemoChange);
     connect(HexEditor, &::HexEditor::keyDown, this, &TMainForm::HexEditorKeyDown);
     connect(HexEditor, &::HexEditor::keyUp, this, &TMainForm::HexEditorKeyUp);
@@ -118,6 +121,10 @@ void TMainForm::PackBtnClick()
         RleBytes stream = MemoTextToBytes(MemoText());
         RLEEncode({}, stream);
         HexEditor->setData(stream);
+        // What the next unpacking is laid against: the packed bytes, edited or not, unpack
+        // into this text or one whose changes are marked.
+        lastPackedText_ = MemoText();
+        ShowTextMarks(Memo, {});
         ShowSizes(2);
         // The new code line changes BinMemo, whose change refreshes the first status line too.
         ShowCodes(stream);
@@ -133,6 +140,7 @@ void TMainForm::UnpackBtnClick()
         const QString text = BytesToMemoText(stream);
         if (text != MemoText())
             Memo->loadText(text);
+        ShowTextMarks(Memo, DifferingMarks(lastPackedText_.toStdU16String(), text.toStdU16String()));
     });
 }
 

@@ -152,4 +152,6 @@ private:
 
     std::unique_ptr<UserDialogs> ownDialogs_;
     UserDialogs& dialogs_;
+    // The text of the last packing: unpacking marks the characters that differ from it.
+    QString lastPackedText_;
 };

@@ -761,3 +761,41 @@ TEST_F(MainFormTest, TextSurvivesPackingAndUnpacking)
 }
 
 } // namespace
+
+// Unpacking marks the characters that differ from the text packed last: a changed literal
+// byte marks its character, a changed count byte everything it shifted; typing ends the marks.
+TEST_F(MainFormTest, UnpackingMarksWhatTheEditedBytesChanged)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::size_t, std::uint8_t>> edits;  // byte index, new value
+        const char* text;
+        std::vector<std::pair<int, int>> marks;  // first character, one past the last
+    };
+    // AAAAB\nAB packs to 84 41 | 05 42 0D 0A 41 42.
+    const Case cases[] = {
+        {"unedited", {}, "AAAAB\nAB", {}},
+        {"literal byte", {{3, 0x43}}, "AAAAC\nAB", {{4, 5}}},
+        {"run count byte", {{0, 0x86}}, "AAAAAAB\nAB", {{4, 10}}},
+        {"two literal bytes", {{3, 0x43}, {7, 0x44}}, "AAAAC\nAD", {{4, 5}, {7, 8}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        memo()->setPlainText(QStringLiteral("AAAAB\nAB"));
+        click("PackBtn");
+        Bytes bytes = hexEditor()->data();
+        ASSERT_EQ(bytes, (Bytes{0x84, 0x41, 0x05, 0x42, 0x0D, 0x0A, 0x41, 0x42}));
+        for (const auto& [at, value] : c.edits)
+            bytes.at(at) = value;
+        hexEditor()->setData(bytes);
+        click("UnpackBtn");
+        EXPECT_EQ(memoText(), QString::fromLatin1(c.text));
+        std::vector<std::pair<int, int>> marks;
+        for (const QTextEdit::ExtraSelection& mark : memo()->extraSelections())
+            marks.emplace_back(mark.cursor.selectionStart(), mark.cursor.selectionEnd());
+        EXPECT_EQ(marks, c.marks);
+    }
+    // Typing into the text ends the marks.
+    type(QStringLiteral("x"));
+    EXPECT_TRUE(memo()->extraSelections().isEmpty());
+}
