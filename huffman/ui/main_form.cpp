@@ -203,7 +203,7 @@ int TMainForm::LeftColumnLeast() const
 {
     // Label1, then the five view buttons at their compact size (see PlaceViewButtons), up to
     // the right edge.
-    int least = Label1->x() + Label1->sizeHint().width() + 4 + 5 * 17 + 4 + 3;
+    int least = Label1->x() + Label1->sizeHint().width() + 4 + 5 * 14 + 3;
     for (const QLabel* label : {ResLabel, BitsLabel, RatioLabel, MaxRatioLabel})
         least = std::max(least, StatusPanel->frameWidth() + label->x() + label->width() + 4);
     return least;

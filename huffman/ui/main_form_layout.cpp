@@ -268,13 +268,15 @@ void TMainForm::PlaceViewButtons()
     const int width = formLayout_->extent(PanelLeftMiddle);
     const int least = Label1->x() + Label1->sizeHint().width() + 4;
     // Five buttons 24 wide, 1 apart, 3 from the right edge; where the column is too narrow for
-    // that beside the caption (near the window's least width) they shrink, down to 17 wide,
-    // so that all stay whole and clear of Label1.
+    // that beside the caption (near the window's least width) they shrink, and below 17 wide
+    // they close up, down to 14 wide, so that all stay whole and clear of Label1 within the
+    // window's least width.
     const int room = width - 3 - least;
-    const int side = std::clamp((room - 4) / 5, 17, 24);
-    int x = std::max(least, width - 3 - 5 * side - 4);
+    const int gap = room >= 5 * 17 + 4 ? 1 : 0;
+    const int side = std::clamp((room - 4 * gap) / 5, 14, 24);
+    int x = std::max(least, width - 3 - 5 * side - 4 * gap);
     for (QToolButton* button : {TreeBtn, StepsBtn, CompareBtn, FanoBtn, BitErrorBtn}) {
         button->setGeometry(x, 6 + (24 - side) / 2, side, side);
-        x += side + 1;
+        x += side + gap;
     }
 }

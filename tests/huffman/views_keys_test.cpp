@@ -1,4 +1,4 @@
-// The keys in the teaching views: Esc closes a view; F1 to F8 do from a view what they do in
+// The keys in the teaching views: Esc closes a view; F1 to F10 do from a view what they do in
 // the main window, and are refused alike while a file job runs, when Esc in a view closes the
 // view and leaves the job running.
 #include "tests/huffman/views_fixture.h"
@@ -7,6 +7,7 @@
 #include "common/ui/help_form.h"
 #include "common/ui/zq_hide_memo.h"
 #include "huffman/core/prefix_state.h"
+#include "huffman/ui/bit_error_form.h"
 #include "huffman/ui/step_form.h"
 #include "tests/support/on_next_modal.h"
 
@@ -23,13 +24,14 @@ namespace {
 
 class HuffmanViewKeysTest : public HuffmanViewsTest {
 protected:
-    // The three views, opened by their keys in the main window.
+    // The views, opened by their keys in the main window.
     std::vector<QWidget*> openViews()
     {
         key(Qt::Key_F6);
         key(Qt::Key_F7);
         key(Qt::Key_F8);
-        return {form_->Views->TreeForm, form_->Views->StepForm, form_->Views->CompareForm};
+        key(Qt::Key_F10);
+        return {form_->Views->TreeForm, form_->Views->StepForm, form_->Views->CompareForm, form_->Views->BitErrorForm};
     }
 
     // A key pressed and released in view, where the user's focus is.
@@ -60,9 +62,9 @@ std::string NameOf(const QWidget* view) { return view->objectName().toStdString(
 
 TEST_F(HuffmanViewKeysTest, EscClosesAViewAndTheFunctionKeysWorkFromIt)
 {
-    for (int which = 0; which < 3; ++which) {
+    for (std::size_t which = 0; which < 4; ++which) {
         const std::vector<QWidget*> views = openViews();
-        QWidget* view = views[static_cast<std::size_t>(which)];
+        QWidget* view = views[which];
         ASSERT_NE(view, nullptr);
         SCOPED_TRACE(view->objectName().toStdString());
 
@@ -72,11 +74,11 @@ TEST_F(HuffmanViewKeysTest, EscClosesAViewAndTheFunctionKeysWorkFromIt)
         keyIn(view, Qt::Key_F4);
         EXPECT_FALSE(form_->PackedMemo->toPlainText().isEmpty());
 
-        // F6, F7, F8 bring each view up again after it was closed.
+        // F6, F7, F8, F10 bring each view up again after it was closed.
         for (QWidget* other : views)
             if (other != view)
                 other->close();
-        const Qt::Key viewKeys[] = {Qt::Key_F6, Qt::Key_F7, Qt::Key_F8};
+        const Qt::Key viewKeys[] = {Qt::Key_F6, Qt::Key_F7, Qt::Key_F8, Qt::Key_F10};
         for (std::size_t i = 0; i < views.size(); ++i) {
             keyIn(view, viewKeys[i]);
             EXPECT_TRUE(views[i]->isVisible()) << i;
@@ -106,9 +108,9 @@ TEST_F(HuffmanViewKeysTest, EscClosesAViewAndTheFunctionKeysWorkFromIt)
 
 TEST_F(HuffmanViewKeysTest, DuringAFileJobTheKeysOfAViewAreRefusedAndEscOnlyClosesIt)
 {
-    for (int which = 0; which < 3; ++which) {
+    for (std::size_t which = 0; which < 4; ++which) {
         const std::vector<QWidget*> views = openViews();
-        QWidget* view = views[static_cast<std::size_t>(which)];
+        QWidget* view = views[which];
         SCOPED_TRACE(view->objectName().toStdString());
         for (QWidget* other : views)
             if (other != view)
@@ -127,7 +129,7 @@ TEST_F(HuffmanViewKeysTest, DuringAFileJobTheKeysOfAViewAreRefusedAndEscOnlyClos
                 modalShown = true;
                 modal->close();
             });
-            for (const Qt::Key k : {Qt::Key_F1, Qt::Key_F4, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8})
+            for (const Qt::Key k : {Qt::Key_F1, Qt::Key_F4, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8, Qt::Key_F10})
                 keyIn(view, k);
             QApplication::processEvents();
             keyIn(view, Qt::Key_Escape);
@@ -151,7 +153,7 @@ TEST_F(HuffmanViewKeysTest, DuringAFileJobTheKeysOfAViewAreRefusedAndEscOnlyClos
         EXPECT_FALSE(modalShown) << "F1 is refused";
         EXPECT_TRUE(form_->PackedMemo->toPlainText().isEmpty()) << "F4 is refused";
         for (QWidget* other : views)
-            EXPECT_FALSE(other->isVisible()) << "F6 to F8 are refused: " << NameOf(other);
+            EXPECT_FALSE(other->isVisible()) << "F6 to F10 are refused: " << NameOf(other);
     }
 }
 

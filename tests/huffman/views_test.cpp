@@ -110,7 +110,8 @@ TEST_F(HuffmanViewsTest, TheViewButtonsSitInFreeSpaceWithTheirHints)
     const Button buttons[] = {{form_->TreeBtn, "TreeBtn", "Дерево кодов (F6)"},
                               {form_->StepsBtn, "StepsBtn", "Шаг за шагом (F7)"},
                               {form_->CompareBtn, "CompareBtn", "Сравнение методов (F8)"},
-                              {form_->FanoBtn, "FanoBtn", "Практикум по префиксным кодам (F9)"}};
+                              {form_->FanoBtn, "FanoBtn", "Практикум по префиксным кодам (F9)"},
+                              {form_->BitErrorBtn, "BitErrorBtn", "Ошибка в бите (F10)"}};
     const QRect label = form_->Label1->geometry();
     for (const Button& b : buttons) {
         SCOPED_TRACE(b.name);
@@ -124,13 +125,13 @@ TEST_F(HuffmanViewsTest, TheViewButtonsSitInFreeSpaceWithTheirHints)
     }
     // They keep to the right end when the window grows.
     form_->resize(form_->width() + 100, form_->height());
-    EXPECT_EQ(form_->FanoBtn->geometry().right(), form_->Panel7->width() - 4);
+    EXPECT_EQ(form_->BitErrorBtn->geometry().right(), form_->Panel7->width() - 4);
     EXPECT_LT(form_->Label1->geometry().right(), form_->TreeBtn->x());
     // At the least size the window allows, they still fit beside the caption.
     form_->resize(form_->minimumSize());
     EXPECT_LT(form_->Label1->geometry().right(), form_->TreeBtn->x());
-    EXPECT_TRUE(form_->Panel7->rect().contains(form_->CompareBtn->geometry()))
-        << form_->Panel7->width() << " " << form_->CompareBtn->geometry().right();
+    EXPECT_TRUE(form_->Panel7->rect().contains(form_->BitErrorBtn->geometry()))
+        << form_->Panel7->width() << " " << form_->BitErrorBtn->geometry().right();
 }
 
 // The step-by-step view opens from its key and its button, follows packs, draws its current
