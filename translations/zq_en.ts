@@ -672,6 +672,101 @@ Without arguments rle opens its window.
     </message>
 </context>
 <context>
+    <name>TBitErrorForm</name>
+    <message>
+        <source>Метод Хаффмана</source>
+        <translation>Huffman's method</translation>
+    </message>
+    <message>
+        <source>Метод Шеннона-Фано</source>
+        <translation>The Shannon-Fano method</translation>
+    </message>
+    <message>
+        <source>LZW</source>
+        <translation>LZW</translation>
+    </message>
+    <message>
+        <source>Ошибка в бите</source>
+        <translation>A Bit Error</translation>
+    </message>
+    <message>
+        <source>Щёлкните по биту, чтобы заменить его противоположным: 0 на 1, 1 на 0. Точки стоят между кодами так, как их читает декодер.</source>
+        <translation>Click a bit to turn it into the other one: 0 into 1, 1 into 0. The dots stand between the codes as the decoder reads them.</translation>
+    </message>
+    <message>
+        <source>Случайная ошибка</source>
+        <translation>Random error</translation>
+    </message>
+    <message>
+        <source>Заменить противоположным случайно выбранный бит</source>
+        <translation>Turn a bit chosen at random into the other one</translation>
+    </message>
+    <message>
+        <source>Сбросить</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Вернуть все биты, какими их записал кодер</source>
+        <translation>Put every bit back as the coder wrote it</translation>
+    </message>
+    <message>
+        <source>Текст, который декодер получает из этих битов (отличия отмечены):</source>
+        <translation>The text the decoder gets from these bits (differences marked):</translation>
+    </message>
+    <message>
+        <source>Нет упакованного текста: наберите текст в главном окне и упакуйте его (F4).</source>
+        <translation>No packed text: type a text in the main window and pack it (F4).</translation>
+    </message>
+    <message>
+        <source>%1: %2, %3 текста.</source>
+        <translation>%1: %2, %3 of text.</translation>
+    </message>
+    <message>
+        <source>Текст длинный: опыт ведётся над началом строки битов, до конца целого кода (из %1 упакованного текста).</source>
+        <translation>The text is long: the experiment works on the start of the bit string, up to the end of a whole code (of the packed text's %1).</translation>
+    </message>
+    <message>
+        <source>Все биты такие, какими их записал кодер: текст декодируется без отличий.</source>
+        <translation>Every bit is as the coder wrote it: the text decodes without a difference.</translation>
+    </message>
+    <message>
+        <source>Изменено битов: %1. Отмечено символов: %2.</source>
+        <translation>Bits changed: %1. Characters marked: %2.</translation>
+    </message>
+    <message>
+        <source>Кодов, чей текст стал другим: %1.</source>
+        <translation>Codes whose text changed: %1.</translation>
+    </message>
+    <message>
+        <source>Кодов до возврата в такт: %1.</source>
+        <translation>Codes until back in step: %1.</translation>
+    </message>
+    <message>
+        <source>Кодов не в такт: %1; до конца строки декодер в такт не вернулся.</source>
+        <translation>Codes out of step: %1; the decoder did not get back in step before the end of the string.</translation>
+    </message>
+    <message>
+        <source>Символов в тексте: было %1, стало %2.</source>
+        <translation>Characters in the text: %1 before, %2 now.</translation>
+    </message>
+    <message>
+        <source>Декодирование закончилось как обычно: последний код целый.</source>
+        <translation>Decoding ended as usual: the last code is whole.</translation>
+    </message>
+    <message>
+        <source>Последние биты не составили целого кода: декодер прочёл их как меньшее число.</source>
+        <translation>The last bits did not make a whole code: the decoder read them as a smaller number.</translation>
+    </message>
+    <message>
+        <source>Последние биты не составили целого кода, и декодер сообщает: «%1»</source>
+        <translation>The last bits did not make a whole code, and the decoder says: “%1”</translation>
+    </message>
+    <message>
+        <source>Декодер остановился на коде, которого в словаре ещё нет, и сообщает: «%1»</source>
+        <translation>The decoder stopped at a code its dictionary does not have yet, and says: “%1”</translation>
+    </message>
+</context>
+<context>
     <name>TCompareChart</name>
     <message>
         <source>данные</source>
@@ -1157,6 +1252,10 @@ overhead</translation>
     <message>
         <source>Практикум по префиксным кодам (F9)</source>
         <translation>Prefix-code workshop (F9)</translation>
+    </message>
+    <message>
+        <source>Ошибка в бите (F10)</source>
+        <translation>A bit error (F10)</translation>
     </message>
 </context>
 <context>

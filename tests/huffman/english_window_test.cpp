@@ -6,12 +6,14 @@
 #include "huffman/ui/view_windows.h"
 
 #include "huffman/core/prefix_state.h"
+#include "huffman/ui/bit_error_form.h"
 #include "huffman/ui/compare_form.h"
 #include "huffman/ui/fano_form.h"
 #include "huffman/ui/step_form.h"
 #include "huffman/ui/tree_form.h"
 
 #include "common/text/interface_language.h"
+#include "common/ui/cp1251_memo.h"
 #include "common/ui/help_form.h"
 #include "common/ui/scripted_dialogs.h"
 #include "common/ui/zq_hide_rich_edit.h"
@@ -177,6 +179,26 @@ TEST(HuffmanInEnglish, CaptionsFitForEveryMethodAndTextsFollowTheLanguage)
                     << fano->ConditionCB->currentText().toStdString();
             }
         }
+
+        // The bit-error experiment at its least size, after a flip that stops the LZW decoder
+        // (the longest figures), and on a long pack (the note on the cut).
+        form.FromMemo->setPlainText(QStringLiteral("ABRACADABRA"));
+        form.VarLengthCB->setChecked(true);
+        form.Views->OpenBitError();
+        TBitErrorForm* bitError = form.Views->BitErrorForm;
+        ASSERT_NE(bitError, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(bitError));
+        bitError->BitsMemoClick(24);
+        bitError->resize(bitError->minimumSizeHint());
+        QApplication::processEvents();
+        EXPECT_EQ(ClippedInViews({bitError}).toStdString(), "") << name << ", a bit error";
+        QString longText;
+        for (int i = 0; i < 2000; ++i)
+            longText += QStringLiteral("abracadabra ");
+        form.FromMemo->setPlainText(longText);
+        method->setCurrentIndex(0);
+        QApplication::processEvents();
+        EXPECT_EQ(ClippedInViews({bitError}).toStdString(), "") << name << ", a long pack";
 
         const QString help = form.HelpForm->zqHideRichEdit1->toPlainText();
         EXPECT_TRUE(help.startsWith(c.helpStart)) << name;
