@@ -675,7 +675,7 @@ Without arguments rle opens its window.
     <name>TBitErrorForm</name>
     <message>
         <source>Метод Хаффмана</source>
-        <translation>Huffman's method</translation>
+        <translation>Huffman&apos;s method</translation>
     </message>
     <message>
         <source>Метод Шеннона-Фано</source>
@@ -723,7 +723,7 @@ Without arguments rle opens its window.
     </message>
     <message>
         <source>Текст длинный: опыт ведётся над началом строки битов, до конца целого кода (из %1 упакованного текста).</source>
-        <translation>The text is long: the experiment works on the start of the bit string, up to the end of a whole code (of the packed text's %1).</translation>
+        <translation>The text is long: the experiment works on the start of the bit string, up to the end of a whole code (of the packed text&apos;s %1).</translation>
     </message>
     <message>
         <source>Все биты такие, какими их записал кодер: текст декодируется без отличий.</source>
