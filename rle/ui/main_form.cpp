@@ -13,6 +13,8 @@
 #include "common/ui/zq_hide_memo.h"
 #include "common/version.h"
 #include "rle/core/rle_coder.h"
+#include "rle/core/rle_link.h"
+#include "rle/ui/pack_link_view.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -59,6 +61,8 @@ void TMainForm::ConnectHandlers()
     connect(HexEditor, &::HexEditor::keyDown, this, &TMainForm::HexEditorKeyDown);
     connect(HexEditor, &::HexEditor::keyUp, this, &TMainForm::HexEditorKeyUp);
     connect(HexEditor, &::HexEditor::insertModeChanged, this, &TMainForm::ShowEditMode);
+    Link = new TPackLinkView(Memo, HexEditor, BinMemo, HexBtn, this);
+    connect(Link, &TPackLinkView::linkChanged, this, [this] { ShowSizes(1); });
 }
 
 void TMainForm::FormCreate()
@@ -115,9 +119,11 @@ void TMainForm::FormKeyUp(QKeyEvent* Key)
 void TMainForm::PackBtnClick()
 {
     Runner->run([this] {
-        RleBytes stream = MemoTextToBytes(MemoText());
+        const RleBytes text = MemoTextToBytes(MemoText());
+        RleBytes stream = text;
         RLEEncode({}, stream);
         HexEditor->setData(stream);
+        Link->Follow(RLEBlockLink(text, stream));
         ShowSizes(2);
         // The new code line changes BinMemo, whose change refreshes the first status line too.
         ShowCodes(stream);
@@ -187,7 +193,15 @@ std::int64_t TMainForm::MemoByteCount() const
 void TMainForm::ShowSizes(int Which)
 {
     if (Which == 1) {
-        StatusBar1->setText(PluralCountText(MemoByteCount()));
+        QString line = PluralCountText(MemoByteCount());
+        // Why the text and the bytes no longer light each other up.
+        const bool offByEdit = Link != nullptr && Link->OffByEdit();
+        if (offByEdit)
+            line += tr(" · связь снята: байты изменены");
+        StatusBar1->setText(line);
+        StatusBar1->setToolTip(offByEdit
+                                   ? tr("Подсветка связи текста и упакованных байтов вернется после новой упаковки (F4)")
+                                   : QString());
     } else if (Which == 2) {
         const std::int64_t packed = HexEditor->dataSize();
         QString line = PluralCountText(packed);

@@ -31,6 +31,7 @@ class QSplitter;
 class QToolButton;
 class TCp1251Memo;
 class THelpForm;
+class TPackLinkView;
 class TzqHideMemo;
 class TzqURLLabel;
 
@@ -85,6 +86,9 @@ public:
     QProgressBar* FileProgressBar = nullptr;
     // Beside the progress bar while a file job runs: stops it (as Esc does).
     QToolButton* CancelBtn = nullptr;
+
+    // Marks in the text what selected packed bytes stand for, and the other way, after a pack.
+    TPackLinkView* Link = nullptr;
 
     // Runs every command, one at a time; file work on a worker thread.
     CommandRunner* Runner = nullptr;
