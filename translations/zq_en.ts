@@ -1159,12 +1159,12 @@ overhead</translation>
         <translation>Prefix-code workshop (F9)</translation>
     </message>
     <message>
-        <source> · связь снята: байты изменены</source>
-        <translation> · link off: bytes edited</translation>
-    </message>
-    <message>
         <source>Подсветка связи текста и упакованных байтов вернется после новой упаковки (F4)</source>
         <translation>The text and the packed bytes light each other up again after the next pack (F4)</translation>
+    </message>
+    <message>
+        <source>связь снята: байты изменены</source>
+        <translation>link off: bytes edited</translation>
     </message>
 </context>
 <context>

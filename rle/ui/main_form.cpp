@@ -62,7 +62,7 @@ void TMainForm::ConnectHandlers()
     connect(HexEditor, &::HexEditor::keyUp, this, &TMainForm::HexEditorKeyUp);
     connect(HexEditor, &::HexEditor::insertModeChanged, this, &TMainForm::ShowEditMode);
     Link = new TPackLinkView(Memo, HexEditor, BinMemo, HexBtn, this);
-    connect(Link, &TPackLinkView::linkChanged, this, [this] { ShowSizes(1); });
+    connect(Link, &TPackLinkView::linkChanged, this, &TMainForm::ShowLinkState);
 }
 
 void TMainForm::FormCreate()
@@ -193,15 +193,7 @@ std::int64_t TMainForm::MemoByteCount() const
 void TMainForm::ShowSizes(int Which)
 {
     if (Which == 1) {
-        QString line = PluralCountText(MemoByteCount());
-        // Why the text and the bytes no longer light each other up.
-        const bool offByEdit = Link != nullptr && Link->OffByEdit();
-        if (offByEdit)
-            line += tr(" · связь снята: байты изменены");
-        StatusBar1->setText(line);
-        StatusBar1->setToolTip(offByEdit
-                                   ? tr("Подсветка связи текста и упакованных байтов вернется после новой упаковки (F4)")
-                                   : QString());
+        StatusBar1->setText(PluralCountText(MemoByteCount()));
     } else if (Which == 2) {
         const std::int64_t packed = HexEditor->dataSize();
         QString line = PluralCountText(packed);
@@ -211,6 +203,20 @@ void TMainForm::ShowSizes(int Which)
         }
         StatusBar2->setText(line);
     }
+}
+
+void TMainForm::ShowLinkState()
+{
+    // Why the text and the bytes no longer light each other up.
+    LinkLabel->setText(Link->OffByEdit() ? LinkOffText() : QString());
+    LinkLabel->setToolTip(Link->OffByEdit()
+                              ? tr("Подсветка связи текста и упакованных байтов вернется после новой упаковки (F4)")
+                              : QString());
+}
+
+QString TMainForm::LinkOffText()
+{
+    return tr("связь снята: байты изменены");
 }
 
 void TMainForm::ShowEditMode()

@@ -56,6 +56,9 @@ public:
     QToolButton* PackBtn = nullptr;
     TCp1251Memo* Memo = nullptr;
     QLabel* StatusBar1 = nullptr;
+    // At the right end of StatusBar1: tells that an edit of the packed bytes switched the link
+    // of the text and the bytes off (empty otherwise).
+    QLabel* LinkLabel = nullptr;
 
     QFrame* RPanel = nullptr;
     QFrame* Panel8 = nullptr;
@@ -132,6 +135,9 @@ public:
     // Rewrites the code line: the bytes as two hexadecimal digits (HexBtn down) or eight
     // binary digits each, one space between them.
     void ShowCodes(std::span<const std::uint8_t> Stream);
+    // LinkLabel follows the link: LinkOffText() while an edit of the bytes keeps it off.
+    void ShowLinkState();
+    static QString LinkOffText();
     // EditModeLabel follows HexEditor's mode: "Вставка" or "Замена".
     void ShowEditMode();
     static QString EditModeText(bool insertMode);

@@ -99,13 +99,13 @@ TEST_F(PackLinkWindowTest, EditsSwitchTheLinkOff)
         EXPECT_TRUE(BytesMark().Empty()) << c.what;
         SelectBytes(0, 2);
         EXPECT_TRUE(MemoLinkMark(text()).Empty()) << c.what;
-        const QString status = form_->findChild<QLabel*>(QStringLiteral("StatusBar1"))->text();
-        EXPECT_EQ(status.contains(QStringLiteral("байты изменены")), c.byBytes) << c.what << ": " << status.toStdString();
+        const QString status = form_->findChild<QLabel*>(QStringLiteral("LinkLabel"))->text();
+        EXPECT_EQ(status == QStringLiteral("связь снята: байты изменены"), c.byBytes) << c.what << ": " << status.toStdString();
         // The next pack links again, and the status line no longer tells of an edit.
         form_->PackBtnClick();
         SelectText(3, 4);
         EXPECT_FALSE(BytesMark().Empty()) << c.what;
-        EXPECT_FALSE(form_->findChild<QLabel*>(QStringLiteral("StatusBar1"))->text().contains(QStringLiteral("байты изменены")));
+        EXPECT_TRUE(form_->findChild<QLabel*>(QStringLiteral("LinkLabel"))->text().isEmpty()) << c.what;
         text()->loadText(QString());
     }
 }
