@@ -1257,6 +1257,14 @@ overhead</translation>
         <source>Ошибка в бите (F10)</source>
         <translation>A bit error (F10)</translation>
     </message>
+    <message>
+        <source>Подсветка связи текста и упакованных байтов вернётся после новой упаковки (F4)</source>
+        <translation>The text and the packed bytes light each other up again after the next pack (F4)</translation>
+    </message>
+    <message>
+        <source>связь снята: байты изменены</source>
+        <translation>link off: bytes edited</translation>
+    </message>
 </context>
 <context>
     <name>TStepForm</name>

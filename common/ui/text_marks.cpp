@@ -7,7 +7,36 @@
 
 QColor ChangedTextColor()
 {
-    return QColor(255, 214, 120);
+    // Pink, apart from the link's amber: a pupil may see both in one pane.
+    return QColor(255, 190, 200);
+}
+
+namespace {
+constexpr int kMarkKindProperty = QTextFormat::UserProperty + 1;
+} // namespace
+
+void ReplaceMarks(QPlainTextEdit* edit, MarkKind kind, QList<QTextEdit::ExtraSelection> marks)
+{
+    QList<QTextEdit::ExtraSelection> all;
+    for (const QTextEdit::ExtraSelection& mark : edit->extraSelections())
+        if (mark.format.intProperty(kMarkKindProperty) < static_cast<int>(kind))
+            all.append(mark);
+    for (QTextEdit::ExtraSelection& mark : marks)
+        mark.format.setProperty(kMarkKindProperty, static_cast<int>(kind));
+    all.append(marks);
+    for (const QTextEdit::ExtraSelection& mark : edit->extraSelections())
+        if (mark.format.intProperty(kMarkKindProperty) > static_cast<int>(kind))
+            all.append(mark);
+    edit->setExtraSelections(all);
+}
+
+QList<QTextEdit::ExtraSelection> MarksOf(const QPlainTextEdit* edit, MarkKind kind)
+{
+    QList<QTextEdit::ExtraSelection> marks;
+    for (const QTextEdit::ExtraSelection& mark : edit->extraSelections())
+        if (mark.format.intProperty(kMarkKindProperty) == static_cast<int>(kind))
+            marks.append(mark);
+    return marks;
 }
 
 void ShowTextMarks(QPlainTextEdit* edit, std::span<const TextMark> marks)
@@ -25,7 +54,7 @@ void ShowTextMarks(QPlainTextEdit* edit, std::span<const TextMark> marks)
         cursor.setPosition(static_cast<int>(std::min<qsizetype>(start + length, end)), QTextCursor::KeepAnchor);
         selections.append({cursor, format});
     }
-    edit->setExtraSelections(selections);
+    ReplaceMarks(edit, MarkKind::Changed, std::move(selections));
 }
 
 std::vector<TextMark> DifferingMarks(std::u16string_view before, std::u16string_view after)

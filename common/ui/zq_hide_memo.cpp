@@ -2,6 +2,7 @@
 // zq_hide_memo_input.cpp.
 #include "common/ui/zq_hide_memo.h"
 
+#include "common/ui/link_mark.h"
 #include "common/ui/memo_rows.h"
 
 #include <QClipboard>
@@ -35,6 +36,7 @@ void TzqHideMemo::setPlainText(const QString& text)
     text_ = text;
     anchor_ = 0;
     cursor_ = 0;
+    markFrom_ = markTo_ = 0;
     rowStarts_ = WrapRows(text_, columns_);
     updateScrollRange();
     verticalScrollBar()->setValue(0);
@@ -100,6 +102,19 @@ void TzqHideMemo::ensureVisible(qsizetype position)
         verticalScrollBar()->setValue(row);
     else if (row >= top + fullRowsShown())
         verticalScrollBar()->setValue(row - fullRowsShown() + 1);
+}
+
+void TzqHideMemo::setLinkMark(qsizetype from, qsizetype to)
+{
+    from = std::clamp<qsizetype>(from, 0, text_.size());
+    to = std::clamp<qsizetype>(to, from, text_.size());
+    if (from == markFrom_ && to == markTo_)
+        return;
+    markFrom_ = from;
+    markTo_ = to;
+    if (to > from)
+        ensureVisible(from);
+    viewport()->update();
 }
 
 void TzqHideMemo::setSelectionRange(qsizetype anchor, qsizetype cursor)
@@ -256,6 +271,10 @@ void TzqHideMemo::paintEvent(QPaintEvent* event)
             break;
         const qsizetype start = rowStarts_[row];
         const qsizetype end = rowEnd(row);
+        if (const qsizetype markFrom = std::clamp(markFrom_, start, end), markTo = std::clamp(markTo_, start, end);
+            markFrom < markTo)
+            painter.fillRect(QRectF(kMargin + (markFrom - start) * advance_, top, (markTo - markFrom) * advance_, rowHeight_),
+                             kLinkMarkColour);
         const qsizetype from = std::clamp(selectedFrom, start, end);
         const qsizetype to = std::clamp(selectedTo, start, end);
         drawRun(start, from, start, static_cast<int>(top), false);

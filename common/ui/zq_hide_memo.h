@@ -73,6 +73,12 @@ public:
     // cell after its last character.
     QRect characterRect(qsizetype position) const;
 
+    // The link mark: the characters [from, to) on a background of their own (the selection
+    // paints over it), scrolled into view; none when to <= from. A new text clears it.
+    void setLinkMark(qsizetype from, qsizetype to);
+    qsizetype linkMarkStart() const { return markFrom_; }
+    qsizetype linkMarkEnd() const { return markTo_; }
+
 signals:
     // After every setPlainText, clear and appendPlainText.
     void textChanged();
@@ -123,6 +129,8 @@ private:
     int ascent_ = 0;
     qsizetype anchor_ = 0;  // where the selection started
     qsizetype cursor_ = 0;  // where it ends, moved by dragging and Shift
+    qsizetype markFrom_ = 0;  // the link mark; none when markTo_ <= markFrom_
+    qsizetype markTo_ = 0;
     bool dragging_ = false;
     QPoint lastDragPoint_;
     QBasicTimer autoScroll_;

@@ -13,7 +13,9 @@
 #include "common/version.h"
 #include "huffman/core/prefix_codes.h"
 #include "huffman/core/prefix_state.h"
+#include "huffman/core/text_link.h"
 #include "huffman/core/text_pack.h"
+#include "huffman/ui/text_link_view.h"
 #include "huffman/ui/tree_form.h"
 #include "huffman/ui/view_windows.h"
 
@@ -91,6 +93,7 @@ void TMainForm::ConnectHandlers()
     connect(BitErrorBtn, &QToolButton::clicked, this, &TMainForm::BitErrorBtnClick);
     connect(CodesLB, &QListWidget::currentRowChanged, this, &TMainForm::CodesLBChange);
     connect(PackedMemo, &TzqHideMemo::selectionChanged, this, &TMainForm::PackedMemoSelectionChange);
+    Link = new TTextLinkView(FromMemo, PackedMemo, this);
     connect(OpenBtn1, &QToolButton::clicked, this, &TMainForm::OpenBtn1Click);
     connect(OpenBtn2, &QToolButton::clicked, this, &TMainForm::OpenBtn2Click);
     connect(AnalyzeBtn, &QToolButton::clicked, this, &TMainForm::AnalyzeBtnClick);
@@ -402,6 +405,7 @@ void TMainForm::ShowPackResult(std::span<const std::uint8_t> Text)
     PackedMemo->clear();
     const PrefixTextPack pack = PackTextByCodes(State.Prefix, Text);
     PackedMemo->setPlainText(QString::fromLatin1(pack.Packed.data(), static_cast<qsizetype>(pack.Packed.size())));
+    Link->Follow(PrefixTextLink(Text, pack.Packed));
     const std::array<std::string, 4> labels = PrefixPackLabels(pack, DecimalSeparator().toStdString());
     ResLabel->setText(Utf8(labels[0]));
     BitsLabel->setText(Utf8(labels[1]));
@@ -418,9 +422,11 @@ void TMainForm::ShowPackResult(std::span<const std::uint8_t> Text)
 void TMainForm::ShowLZWResult(std::span<const std::uint8_t> Stream)
 {
     // Everything is computed first: a failure of the encoder leaves every control as it was.
-    const LZWTextPack pack = PackTextByLZW(State.LZW, Stream, VarLengthCB->isChecked(), Sym256CB->isChecked());
+    LZWTrace trace;
+    const LZWTextPack pack = PackTextByLZW(State.LZW, Stream, VarLengthCB->isChecked(), Sym256CB->isChecked(), &trace);
     const std::array<std::string, 2> labels = LZWPackLabels(pack, DecimalSeparator().toStdString());
     PackedMemo->setPlainText(QString::fromLatin1(pack.Bits.data(), static_cast<qsizetype>(pack.Bits.size())));
+    Link->Follow(LZWTextLink(Stream, trace));
     ShowDictionary(pack.ListingWidth);
     ResLabel->setText(Utf8(labels[0]));
     BitsLabel->setText(Utf8(labels[1]));

@@ -39,6 +39,7 @@ class QShowEvent;
 class QToolButton;
 class TCp1251Memo;
 class THelpForm;
+class TTextLinkView;
 class TViewWindows;
 class TzqHideMemo;
 class TzqURLLabel;
@@ -122,6 +123,8 @@ public:
     // The teaching views: windows of their own beside this one, opened, followed and closed
     // by this object.
     TViewWindows* Views = nullptr;
+    // Marks in either memo what a selection in the other stands for, after each pack.
+    TTextLinkView* Link = nullptr;
 
     // The coders' tables, kept between commands. A file job uses them on its worker thread
     // while every other command is refused.

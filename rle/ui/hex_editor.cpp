@@ -42,6 +42,7 @@ std::vector<std::uint8_t> HexEditor::data() const { return model_->bytes(); }
 void HexEditor::setData(std::span<const std::uint8_t> bytes)
 {
     model_->reset(bytes);
+    markFrom_ = markTo_ = 0;
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     afterBytesChanged(0, 0);
@@ -143,6 +144,24 @@ void HexEditor::moveCaret(std::int64_t pos, bool extendSelection)
     if (!extendSelection)
         anchor_ = caret_;
     ensureCaretVisible();
+    viewport()->update();
+    emit positionChanged();
+}
+
+void HexEditor::setLinkMark(std::int64_t from, std::int64_t to)
+{
+    from = std::clamp<std::int64_t>(from, 0, model_->size());
+    to = std::clamp<std::int64_t>(to, from, model_->size());
+    if (from == markFrom_ && to == markTo_)
+        return;
+    markFrom_ = from;
+    markTo_ = to;
+    if (to > from) {
+        const auto line = static_cast<int>(from / kHexBytesPerLine);
+        QScrollBar* v = verticalScrollBar();
+        if (line < v->value() || line >= v->value() + visibleLines())
+            v->setValue(line);
+    }
     viewport()->update();
 }
 

@@ -47,6 +47,12 @@ public:
     // where typing appends). Setting it clears the selection and scrolls it into view.
     std::int64_t caretPosition() const { return caret_; }
     void setCaretPosition(std::int64_t pos);
+    // The link mark: the bytes [from, to) on a background of their own (caret, selection and
+    // change marks paint over it), scrolled into view without moving the caret; none when
+    // to <= from. New data clears it.
+    void setLinkMark(std::int64_t from, std::int64_t to);
+    std::int64_t linkMarkStart() const { return markFrom_; }
+    std::int64_t linkMarkEnd() const { return markTo_; }
     // The selection: the bytes between the anchor and the caret; length 0 when none.
     std::int64_t selectionStart() const;
     std::int64_t selectionLength() const;
@@ -73,6 +79,9 @@ signals:
     void keyUp(QKeyEvent* event);
     // Any change of the bytes (edit, undo, redo, setData, appendBytes).
     void dataChanged();
+    // The caret or the selection was moved by the user (clicks, drags, keys) or by
+    // setCaretPosition.
+    void positionChanged();
     // The Insert key (or setInsertMode) switched between inserting and overwriting.
     void insertModeChanged(bool insertMode);
 
@@ -120,4 +129,6 @@ private:
     HexColumn column_ = HexColumn::Hex;
     bool insertMode_ = false;
     bool dragging_ = false;
+    std::int64_t markFrom_ = 0;
+    std::int64_t markTo_ = 0;
 };

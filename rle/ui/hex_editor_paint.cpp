@@ -3,6 +3,7 @@
 #include "hex_editor.h"
 
 #include "common/text/cp1251.h"
+#include "common/ui/link_mark.h"
 #include "hex_byte_model.h"
 
 #include <QPaintEvent>
@@ -92,6 +93,8 @@ void HexEditor::paintLine(QPainter& painter, std::int64_t line, int y) const
         } else if (pos >= selStart && pos < selEnd) {
             fore = highlightText;
             back = highlight;
+        } else if (pos >= markFrom_ && pos < markTo_) {
+            back = kLinkMarkColour;
         } else if (model_->isChanged(pos)) {
             fore = kMaroon;
             back = kChangedBack;

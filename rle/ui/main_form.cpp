@@ -14,6 +14,8 @@
 #include "common/ui/zq_hide_memo.h"
 #include "common/version.h"
 #include "rle/core/rle_coder.h"
+#include "rle/core/rle_link.h"
+#include "rle/ui/pack_link_view.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -62,6 +64,8 @@ void TMainForm::ConnectHandlers()
     connect(HexEditor, &::HexEditor::keyDown, this, &TMainForm::HexEditorKeyDown);
     connect(HexEditor, &::HexEditor::keyUp, this, &TMainForm::HexEditorKeyUp);
     connect(HexEditor, &::HexEditor::insertModeChanged, this, &TMainForm::ShowEditMode);
+    Link = new TPackLinkView(Memo, HexEditor, BinMemo, HexBtn, this);
+    connect(Link, &TPackLinkView::linkChanged, this, &TMainForm::ShowLinkState);
 }
 
 void TMainForm::FormCreate()
@@ -118,13 +122,15 @@ void TMainForm::FormKeyUp(QKeyEvent* Key)
 void TMainForm::PackBtnClick()
 {
     Runner->run([this] {
-        RleBytes stream = MemoTextToBytes(MemoText());
+        const RleBytes text = MemoTextToBytes(MemoText());
+        RleBytes stream = text;
         RLEEncode({}, stream);
         HexEditor->setData(stream);
         // What the next unpacking is laid against: the packed bytes, edited or not, unpack
         // into this text or one whose changes are marked.
         lastPackedText_ = MemoText();
         ShowTextMarks(Memo, {});
+        Link->Follow(RLEBlockLink(text, stream));
         ShowSizes(2);
         // The new code line changes BinMemo, whose change refreshes the first status line too.
         ShowCodes(stream);
@@ -205,6 +211,20 @@ void TMainForm::ShowSizes(int Which)
         }
         StatusBar2->setText(line);
     }
+}
+
+void TMainForm::ShowLinkState()
+{
+    // Why the text and the bytes no longer light each other up.
+    LinkLabel->setText(Link->OffByEdit() ? LinkOffText() : QString());
+    LinkLabel->setToolTip(Link->OffByEdit()
+                              ? tr("Подсветка связи текста и упакованных байтов вернётся после новой упаковки (F4)")
+                              : QString());
+}
+
+QString TMainForm::LinkOffText()
+{
+    return tr("связь снята: байты изменены");
 }
 
 void TMainForm::ShowEditMode()

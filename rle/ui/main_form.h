@@ -31,6 +31,7 @@ class QSplitter;
 class QToolButton;
 class TCp1251Memo;
 class THelpForm;
+class TPackLinkView;
 class TzqHideMemo;
 class TzqURLLabel;
 
@@ -55,6 +56,9 @@ public:
     QToolButton* PackBtn = nullptr;
     TCp1251Memo* Memo = nullptr;
     QLabel* StatusBar1 = nullptr;
+    // At the right end of StatusBar1: tells that an edit of the packed bytes switched the link
+    // of the text and the bytes off (empty otherwise).
+    QLabel* LinkLabel = nullptr;
 
     QFrame* RPanel = nullptr;
     QFrame* Panel8 = nullptr;
@@ -85,6 +89,9 @@ public:
     QProgressBar* FileProgressBar = nullptr;
     // Beside the progress bar while a file job runs: stops it (as Esc does).
     QToolButton* CancelBtn = nullptr;
+
+    // Marks in the text what selected packed bytes stand for, and the other way, after a pack.
+    TPackLinkView* Link = nullptr;
 
     // Runs every command, one at a time; file work on a worker thread.
     CommandRunner* Runner = nullptr;
@@ -128,6 +135,9 @@ public:
     // Rewrites the code line: the bytes as two hexadecimal digits (HexBtn down) or eight
     // binary digits each, one space between them.
     void ShowCodes(std::span<const std::uint8_t> Stream);
+    // LinkLabel follows the link: LinkOffText() while an edit of the bytes keeps it off.
+    void ShowLinkState();
+    static QString LinkOffText();
     // EditModeLabel follows HexEditor's mode: "Вставка" or "Замена".
     void ShowEditMode();
     static QString EditModeText(bool insertMode);

@@ -182,6 +182,7 @@ void TMainForm::CreateControls()
     left->addLayout(textRow, 1);
 
     StatusBar1 = MakeStatusBar(LPanel, "StatusBar1");
+    LinkLabel = MakeStatusField(StatusBar1, "LinkLabel", {LinkOffText()});
     left->addWidget(StatusBar1);
 
     // Right: the packed bytes, their code line and the unpack command.

@@ -6,6 +6,7 @@
 
 #include "common/text/cp1251.h"
 #include "common/ui/scripted_dialogs.h"
+#include "common/ui/text_marks.h"
 #include "common/ui/zq_hide_memo.h"
 #include "common/version.h"
 #include "rle/core/rle_coder.h"
@@ -791,11 +792,11 @@ TEST_F(MainFormTest, UnpackingMarksWhatTheEditedBytesChanged)
         click("UnpackBtn");
         EXPECT_EQ(memoText(), QString::fromLatin1(c.text));
         std::vector<std::pair<int, int>> marks;
-        for (const QTextEdit::ExtraSelection& mark : memo()->extraSelections())
+        for (const QTextEdit::ExtraSelection& mark : MarksOf(memo(), MarkKind::Changed))
             marks.emplace_back(mark.cursor.selectionStart(), mark.cursor.selectionEnd());
         EXPECT_EQ(marks, c.marks);
     }
     // Typing into the text ends the marks.
     type(QStringLiteral("x"));
-    EXPECT_TRUE(memo()->extraSelections().isEmpty());
+    EXPECT_TRUE(MarksOf(memo(), MarkKind::Changed).isEmpty());
 }

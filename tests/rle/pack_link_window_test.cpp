@@ -1,0 +1,113 @@
+// rle's text and packed bytes linked through the last pack: selections in the text and in the
+// hex view driven through the widgets' API and read back through the marks, and the link
+// switched off by an edit of the bytes (told in the status line) and by typing in the text.
+#include "rle/ui/main_form.h"
+
+#include "common/ui/cp1251_memo.h"
+#include "common/ui/link_mark.h"
+#include "common/ui/zq_hide_memo.h"
+#include "rle/ui/hex_editor.h"
+#include "tests/support/shown_form.h"
+
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+class PackLinkWindowTest : public ShownFormTest<TMainForm> {
+protected:
+    TCp1251Memo* text() { return form_->findChild<TCp1251Memo*>(QStringLiteral("Memo")); }
+    HexEditor* bytes() { return form_->findChild<HexEditor*>(QStringLiteral("HexEditor")); }
+    TzqHideMemo* codeLine() { return form_->findChild<TzqHideMemo*>(QStringLiteral("BinMemo")); }
+
+    void SelectText(int from, int to)
+    {
+        QTextCursor cursor = text()->textCursor();
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        text()->setTextCursor(cursor);
+    }
+    // Selects bytes [from, to) as Shift+arrows do; to == from + 0 puts the caret on from.
+    void SelectBytes(int from, int to)
+    {
+        bytes()->setCaretPosition(from);
+        for (int i = from; i < to; ++i)
+            QTest::keyClick(bytes(), Qt::Key_Right, Qt::ShiftModifier);
+    }
+    QString TextMark()
+    {
+        const LinkSpan mark = MemoLinkMark(text());
+        return text()->memoText().mid(mark.From, mark.To - mark.From);
+    }
+    LinkSpan BytesMark() { return {bytes()->linkMarkStart(), bytes()->linkMarkEnd()}; }
+    QString CodeLineMark()
+    {
+        return codeLine()->toPlainText().mid(codeLine()->linkMarkStart(), codeLine()->linkMarkEnd() - codeLine()->linkMarkStart());
+    }
+};
+
+TEST_F(PackLinkWindowTest, RunsAndLiteralBlocksBothWays)
+{
+    // ABCAAAD packs to 03 41 42 43 83 41 01 44.
+    struct Case {
+        const char* what;
+        int textFrom, textTo;
+        LinkSpan marked;
+        QString numbers;
+        int bytesFrom, bytesTo;  // equal: the caret alone
+        QString letters;
+    };
+    const Case cases[] = {
+        {"a literal byte", 1, 2, {2, 3}, "42", 2, 3, "B"},
+        {"a run", 4, 5, {4, 6}, "83 41", 5, 5, "AAA"},
+        {"a literal block's control byte", 0, 3, {1, 4}, "41 42 43", 0, 0, "ABC"},
+        {"across blocks", 2, 7, {3, 8}, "43 83 41 01 44", 3, 5, "CAAA"},
+    };
+    for (const Case& c : cases) {
+        text()->loadText(QStringLiteral("ABCAAAD"));
+        form_->PackBtnClick();
+        EXPECT_TRUE(BytesMark().Empty()) << c.what << ": nothing marked at rest";
+        SelectText(c.textFrom, c.textTo);
+        EXPECT_EQ(BytesMark(), c.marked) << c.what;
+        EXPECT_EQ(CodeLineMark(), c.numbers) << c.what;
+        SelectBytes(c.bytesFrom, c.bytesTo);
+        EXPECT_EQ(TextMark(), c.letters) << c.what;
+    }
+}
+
+TEST_F(PackLinkWindowTest, EditsSwitchTheLinkOff)
+{
+    struct Case {
+        const char* what;
+        bool byBytes;
+    };
+    const Case cases[] = {{"an edit of the packed bytes", true}, {"typing in the text", false}};
+    for (const Case& c : cases) {
+        text()->loadText(QStringLiteral("AA\nBB"));
+        form_->PackBtnClick();
+        SelectText(2, 3);  // the line break: the literal block's 0D 0A
+        ASSERT_EQ(BytesMark(), (LinkSpan{3, 5})) << c.what;
+        if (c.byBytes) {
+            bytes()->setCaretPosition(0);
+            QTest::keyClicks(bytes(), QStringLiteral("86"));
+        } else {
+            QTest::keyClick(text(), Qt::Key_End);
+            QTest::keyClicks(text(), QStringLiteral("C"));
+        }
+        EXPECT_TRUE(BytesMark().Empty()) << c.what;
+        SelectText(0, 1);
+        EXPECT_TRUE(BytesMark().Empty()) << c.what;
+        SelectBytes(0, 2);
+        EXPECT_TRUE(MemoLinkMark(text()).Empty()) << c.what;
+        const QString status = form_->findChild<QLabel*>(QStringLiteral("LinkLabel"))->text();
+        EXPECT_EQ(status == QStringLiteral("связь снята: байты изменены"), c.byBytes) << c.what << ": " << status.toStdString();
+        // The next pack links again, and the status line no longer tells of an edit.
+        form_->PackBtnClick();
+        SelectText(3, 4);
+        EXPECT_FALSE(BytesMark().Empty()) << c.what;
+        EXPECT_TRUE(form_->findChild<QLabel*>(QStringLiteral("LinkLabel"))->text().isEmpty()) << c.what;
+        text()->loadText(QString());
+    }
+}
+
+}  // namespace
