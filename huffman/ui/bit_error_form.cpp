@@ -27,19 +27,17 @@ const char* const kMethodNames[] = {
     QT_TRANSLATE_NOOP("TBitErrorForm", "LZW"),
 };
 
-// A flipped bit: red and bold on whatever background its code has.
-QTextCharFormat FlippedFormat(bool marked)
+} // namespace
+
+QTextCharFormat TBitStringView::FlippedFormat()
 {
     QTextCharFormat format;
-    format.setForeground(QColor(200, 0, 0));
+    format.setForeground(QColor(Qt::white));
+    format.setBackground(QColor(150, 0, 0));
     format.setFontWeight(QFont::Bold);
     format.setFontUnderline(true);
-    if (marked)
-        format.setBackground(ChangedTextColor());
     return format;
 }
-
-} // namespace
 
 TBitStringView::TBitStringView(QWidget* parent) : QPlainTextEdit(parent)
 {
@@ -48,6 +46,8 @@ TBitStringView::TBitStringView(QWidget* parent) : QPlainTextEdit(parent)
     setWordWrapMode(QTextOption::WrapAnywhere);
     setFont(CodeFont());
     setTextInteractionFlags(Qt::NoTextInteraction);
+    // The weight of flipped bits is set in the document (below); no history of it is kept.
+    document()->setUndoRedoEnabled(false);
     viewport()->setCursor(Qt::PointingHandCursor);
 }
 
@@ -83,11 +83,19 @@ void TBitStringView::ShowBits(const std::string& bits, std::span<const std::int6
     for (const auto& [first, count] : markedBits)
         if (count > 0)
             selection(first, first + count - 1, marked);
+    // The flipped bits come last: their box covers the mark of their code. Qt draws a
+    // selection in the font of the characters under it, so their weight goes into the
+    // document itself.
+    const QTextCharFormat flippedFormat = FlippedFormat();
+    QTextCharFormat weight;
+    weight.setFontWeight(QFont::Normal);
+    QTextCursor all(document());
+    all.select(QTextCursor::Document);
+    all.mergeCharFormat(weight);
+    weight.setFontWeight(flippedFormat.fontWeight());
     for (const std::int64_t bit : flipped) {
-        const bool inMark = std::any_of(markedBits.begin(), markedBits.end(), [bit](const auto& m) {
-            return bit >= m.first && bit < m.first + m.second;
-        });
-        selection(bit, bit, FlippedFormat(inMark));
+        selection(bit, bit, flippedFormat);
+        selections.back().cursor.mergeCharFormat(weight);
     }
     setExtraSelections(selections);
     verticalScrollBar()->setValue(scrolled);

@@ -9,6 +9,7 @@
 #include "huffman/core/bit_error.h"
 
 #include <QPlainTextEdit>
+#include <QTextCharFormat>
 #include <QWidget>
 #include <cstdint>
 #include <random>
@@ -30,6 +31,10 @@ public:
     void ShowBits(const std::string& bits, std::span<const std::int64_t> codeStarts,
                   std::span<const std::pair<std::int64_t, std::int64_t>> markedBits,
                   std::span<const std::int64_t> flipped);
+    // How a flipped bit is drawn: a white digit in a dark red box, underlined. The box is far
+    // darker than the page and than the yellow of damaged codes, so a flipped bit stands out by
+    // lightness alone (to colour-blind eyes too), wherever it is.
+    static QTextCharFormat FlippedFormat();
     // The position of bit in the text (dots counted), and the bit at a position (-1 for a dot).
     qsizetype PositionOfBit(std::int64_t bit) const;
     std::int64_t BitAt(qsizetype position) const;
