@@ -8,6 +8,7 @@
 #include "common/ui/footer_progress.h"
 #include "common/ui/form_parts.h"
 #include "common/ui/svg_icon.h"
+#include "common/ui/zoom.h"
 #include "common/ui/zq_hide_memo.h"
 #include "common/ui/zq_url_label.h"
 #include "huffman/ui/shown_byte.h"
@@ -265,15 +266,18 @@ void TMainForm::PlaceViewButtons()
 {
     // Panel7 is as wide as the left column (also before Qt has placed the panels).
     const int width = formLayout_->extent(PanelLeftMiddle);
-    const int least = Label1->x() + Label1->sizeHint().width() + 4;
+    const int least = Label1->x() + Label1->sizeHint().width() + Zoom::Scaled(4);
     // Four buttons 24 wide, 1 apart, 3 from the right edge; where the column is too narrow for
     // that beside the caption (near the window's least width) they shrink, down to 17 wide,
-    // so that all stay whole and clear of Label1.
-    const int room = width - 3 - least;
-    const int side = std::clamp((room - 3) / 4, 17, 24);
-    int x = std::max(least, width - 3 - 4 * side - 3);
+    // so that all stay whole and clear of Label1. All of it at the zoom's scale.
+    const int gap = Zoom::Scaled(1);
+    const int edge = Zoom::Scaled(3);
+    const int full = Zoom::Scaled(24);
+    const int room = width - edge - least;
+    const int side = std::clamp((room - 3 * gap) / 4, Zoom::Scaled(17), full);
+    int x = std::max(least, width - edge - 4 * side - 3 * gap);
     for (QToolButton* button : {TreeBtn, StepsBtn, CompareBtn, FanoBtn}) {
-        button->setGeometry(x, 6 + (24 - side) / 2, side, side);
-        x += side + 1;
+        button->setGeometry(x, Zoom::Scaled(6) + (full - side) / 2, side, side);
+        x += side + gap;
     }
 }
