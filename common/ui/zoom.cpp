@@ -444,7 +444,11 @@ void Zoom::Apply(QWidget* window, double from, double to)
     if (!area.isEmpty())
         size = size.boundedTo(area.size() - FrameOf(window)).expandedTo(window->minimumSize());
     window->resize(size);
-    if (window->isVisible() && !area.isEmpty()) {
+    if (!window->isVisible() && !area.isEmpty() && !area.contains(QRect(window->pos(), window->size() + FrameOf(window)))) {
+        // A window placed before it was scaled (centred, as the main windows place themselves)
+        // is centred again at its new size.
+        window->move(area.center() - window->rect().center());
+    } else if (window->isVisible() && !area.isEmpty()) {
         // Kept inside the screen.
         QRect frame = window->frameGeometry();
         frame.moveRight(std::min(frame.right(), area.right()));
