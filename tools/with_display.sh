@@ -3,7 +3,8 @@
 # (1280 × 800, 24 bits) on a free display number, the openbox window manager, and the keyboard
 # layouts us and ru (Alt+Shift switches between them, us active at start).
 # Usage: tools/with_display.sh COMMAND [ARGS...]
-# The command runs with DISPLAY and XAUTHORITY set; the exit status is the command's. The
+# The command runs with DISPLAY and XAUTHORITY set, and XDG_CONFIG_HOME in a folder of its own;
+# the exit status is the command's. The
 # display, the window manager and the cookie file are gone when the script ends, also when the
 # command fails or the script is interrupted. ZQ_DISPLAYS=FIRST-LAST chooses the display
 # numbers tried (default 80-99): the first one no X server holds is taken.
@@ -60,6 +61,10 @@ wait_for_file() {
 }
 
 export XAUTHORITY=$work/Xauthority
+# The programs remember their zoom in the user's configuration: here in a folder of this run,
+# gone with it, so that a run never reads or changes the user's own.
+export XDG_CONFIG_HOME=$work/config
+mkdir -p "$XDG_CONFIG_HOME"
 : >"$XAUTHORITY"
 cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
 display=

@@ -1940,4 +1940,27 @@ Replace it?</translation>
         <translation>%1 is not a file but a pipe, a device or a socket: the program opens regular files only. Choose another file.</translation>
     </message>
 </context>
+<context>
+    <name>Zoom</name>
+    <message>
+        <source>Масштаб</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>Крупнее</source>
+        <translation>Larger</translation>
+    </message>
+    <message>
+        <source>Мельче</source>
+        <translation>Smaller</translation>
+    </message>
+    <message>
+        <source>Обычный размер</source>
+        <translation>Designed size</translation>
+    </message>
+</context>
 </TS>

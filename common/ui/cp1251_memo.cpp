@@ -1,9 +1,12 @@
 #include "common/ui/cp1251_memo.h"
 
 #include "common/text/cp1251.h"
+#include "common/ui/zoom.h"
 
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QSignalBlocker>
 #include <QTextDocument>
@@ -111,4 +114,15 @@ void TCp1251Memo::insertFromMimeData(const QMimeData* source)
     if (LongestWord(held.text()) > kLongestWrappedWord)
         chooseWrapFor(held.text());
     QPlainTextEdit::insertFromMimeData(&held);
+}
+
+void TCp1251Memo::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu(event->pos());
+    if (Zoom::Instance().Covers(this)) {
+        menu->addSeparator();
+        Zoom::Instance().AddZoomMenu(menu);
+    }
+    menu->exec(event->globalPos());
+    delete menu;
 }

@@ -20,6 +20,8 @@ public:
     QString memoText() const;
 
 protected:
+    // The usual menu of a text field, with the zoom ("Масштаб") at its end.
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;

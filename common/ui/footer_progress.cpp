@@ -1,6 +1,7 @@
 #include "common/ui/footer_progress.h"
 
 #include "common/ui/command_runner.h"
+#include "common/ui/zoom.h"
 
 #include <QEvent>
 #include <QProgressBar>
@@ -11,9 +12,12 @@
 
 namespace {
 
+// At 100 %; the zoom scales them with the footer.
 constexpr int kGap = 8;           // between the bar or the button and the footer's texts
 constexpr int kButtonGap = 4;     // between the bar and the button
 constexpr int kButtonSize = 20;
+
+int Z(int designed) { return Zoom::Scaled(designed); }
 
 } // namespace
 
@@ -55,16 +59,17 @@ int FooterProgress::leastWidth() const
     while (panel->parentWidget() != footer_)
         panel = panel->parentWidget();
     const int linkRoom = panel->width() - link_->mapTo(panel, QPoint(0, 0)).x();
-    return creditEnd() + kGap + kLeastBarWidth + kButtonGap + kButtonSize + kGap + linkRoom;
+    return creditEnd() + Z(kGap + kLeastBarWidth + kButtonGap + kButtonSize + kGap) + linkRoom;
 }
 
 void FooterProgress::place()
 {
-    const int start = std::max(designedBar_.left(), creditEnd() + kGap);
-    const int end = std::max(start, std::min(designedBar_.left() + designedBar_.width(),
-                                             linkStart() - kGap - kButtonSize - kButtonGap));
-    bar_->setGeometry(start, designedBar_.top(), end - start, designedBar_.height());
-    cancel_->setGeometry(end + kButtonGap, (footer_->height() - kButtonSize) / 2, kButtonSize, kButtonSize);
+    const QRect designed = Zoom::Scaled(designedBar_);
+    const int start = std::max(designed.left(), creditEnd() + Z(kGap));
+    const int end = std::max(start, std::min(designed.left() + designed.width(),
+                                             linkStart() - Z(kGap + kButtonSize + kButtonGap)));
+    bar_->setGeometry(start, designed.top(), end - start, designed.height());
+    cancel_->setGeometry(end + Z(kButtonGap), (footer_->height() - Z(kButtonSize)) / 2, Z(kButtonSize), Z(kButtonSize));
 }
 
 bool FooterProgress::eventFilter(QObject* watched, QEvent* event)

@@ -17,13 +17,14 @@ class QWidget;
 class FooterProgress : public QObject {
     Q_OBJECT
 public:
-    // The least width of the bar beside the button, where the footer has no room for more.
+    // The least width of the bar beside the button, where the footer has no room for more (at
+    // 100 %; the zoom scales it with the footer).
     static constexpr int kLeastBarWidth = 60;
 
     // footer holds credit, bar and button (as children) and link, inside a panel at the
     // footer's right edge.
-    // designedBar: the bar's place in the footer where there is room. Places them now and
-    // again whenever the footer or the credit line changes.
+    // designedBar: the bar's place in the footer where there is room (at 100 %). Places them
+    // now and again whenever the footer or the credit line changes.
     FooterProgress(CommandRunner* runner, QWidget* footer, const QWidget* credit, const QWidget* link,
                    QProgressBar* bar, QToolButton* cancel, const QRect& designedBar);
 

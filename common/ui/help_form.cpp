@@ -1,6 +1,7 @@
 #include "common/ui/help_form.h"
 
 #include "common/ui/designed_size.h"
+#include "common/ui/zoom.h"
 #include "common/ui/zq_hide_rich_edit.h"
 
 #include <QFile>
@@ -43,6 +44,7 @@ THelpForm::THelpForm(const QString& caption, QWidget* parent, const QString& res
     }
 
     FormCreate(resource);
+    Zoom::Instance().AddWindow(this);
 }
 
 void THelpForm::FormCreate(const QString& resource)

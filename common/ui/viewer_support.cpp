@@ -1,5 +1,7 @@
 #include "common/ui/viewer_support.h"
 
+#include "common/ui/zoom.h"
+
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -73,5 +75,9 @@ void ExecViewerMenu(QWidget* viewer, QContextMenuEvent* event, bool hasSelection
     copyAction->setEnabled(hasSelection);
     QAction* allAction = menu.addAction(QCoreApplication::translate("ViewerSupport", "Выделить всё"), selectAll);
     allAction->setShortcut(QKeySequence::SelectAll);
+    if (Zoom::Instance().Covers(viewer)) {
+        menu.addSeparator();
+        Zoom::Instance().AddZoomMenu(&menu);
+    }
     menu.exec(event->globalPos());
 }

@@ -38,6 +38,7 @@ bool IsCopyKey(const QKeyEvent* event);
 // The same for paste (Ctrl+V, Shift+Insert).
 bool IsPasteKey(const QKeyEvent* event);
 
-// A context menu with "Копировать" (enabled with a selection) and "Выделить всё".
+// A context menu with "Копировать" (enabled with a selection), "Выделить всё", and the zoom
+// ("Масштаб") in a window that takes part in it.
 void ExecViewerMenu(QWidget* viewer, QContextMenuEvent* event, bool hasSelection,
                     const std::function<void()>& copy, const std::function<void()>& selectAll);

@@ -1,5 +1,7 @@
 #include "huffman/ui/code_list_box.h"
 
+#include "common/ui/zoom.h"
+
 #include <QHelpEvent>
 #include <QStyledItemDelegate>
 #include <QToolTip>
@@ -47,7 +49,7 @@ void TCodeListBox::fitItemWidths()
     for (int row = 0; row < count(); ++row)
         widest = std::max(widest, itemDelegate()->sizeHint(option, indexFromItem(item(row))).width());
     for (int row = 0; row < count(); ++row)
-        item(row)->setSizeHint(QSize(widest, kItemHeight));
+        item(row)->setSizeHint(QSize(widest, Zoom::Scaled(kItemHeight)));
 }
 
 bool TCodeListBox::viewportEvent(QEvent* event)

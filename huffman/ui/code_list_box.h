@@ -11,7 +11,7 @@
 class TCodeListBox : public QListWidget {
     Q_OBJECT
 public:
-    static constexpr int kItemHeight = 18;
+    static constexpr int kItemHeight = 18;  // at 100 %; the zoom scales it
 
     explicit TCodeListBox(QWidget* parent = nullptr);
 

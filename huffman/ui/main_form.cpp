@@ -10,6 +10,7 @@
 #include "common/ui/command_runner.h"
 #include "common/ui/viewer_support.h"
 #include "common/ui/zq_hide_memo.h"
+#include "common/ui/zoom.h"
 #include "common/version.h"
 #include "huffman/core/prefix_codes.h"
 #include "huffman/core/prefix_state.h"
@@ -75,6 +76,12 @@ TMainForm::TMainForm(UserDialogs* dialogs, QWidget* parent)
     ConnectHandlers();
     // Function keys are seen on their release before the focused control gets it.
     qApp->installEventFilter(this);
+    Zoom::Instance().AddWindow(this, [this](double ratio) {
+        RightPartWidth = static_cast<int>(std::lround(RightPartWidth * ratio));
+        PlaceViewButtons();
+        FitMinimumSize();
+        FormResize();
+    });
 }
 
 TMainForm::~TMainForm() = default;
@@ -194,7 +201,7 @@ int TMainForm::PackedMemoHeight() const
 
 namespace {
 
-// The least height of either memo: about a row of text inside its frame.
+// The least height of either memo at 100 %: about a row of text inside its frame.
 constexpr int kLeastMemoHeight = 14;
 
 // Within [least, most], or least when most is less.
@@ -206,7 +213,7 @@ int TMainForm::LeftColumnLeast() const
 {
     // Label1, then the five view buttons at their compact size (see PlaceViewButtons), up to
     // the right edge.
-    int least = Label1->x() + Label1->sizeHint().width() + 4 + 5 * 14 + 3;
+    int least = Label1->x() + Label1->sizeHint().width() + Zoom::Scaled(4 + 5 * 14 + 3);
     for (const QLabel* label : {ResLabel, BitsLabel, RatioLabel, MaxRatioLabel})
         least = std::max(least, StatusPanel->frameWidth() + label->x() + label->width() + 4);
     return least;
@@ -215,17 +222,17 @@ int TMainForm::LeftColumnLeast() const
 int TMainForm::RightPartLeast() const
 {
     // The caption's size hint holds its frame and the indent a framed label keeps.
-    return formLayout_->extent(Splitter2) + std::max(Panel2->sizeHint().width() + 4, 60);
+    return formLayout_->extent(Splitter2) + std::max(Panel2->sizeHint().width() + 4, Zoom::Scaled(60));
 }
 
 int TMainForm::LeftUpLeast() const
 {
-    return leftUpLayout_->extent(Panel6) + leftUpLayout_->extent(FromStatusBar) + kLeastMemoHeight;
+    return leftUpLayout_->extent(Panel6) + leftUpLayout_->extent(FromStatusBar) + Zoom::Scaled(kLeastMemoHeight);
 }
 
 int TMainForm::LeftDownLeast() const
 {
-    return leftDownLayout_->extent(Panel7) + leftDownLayout_->extent(StatusPanel) + kLeastMemoHeight;
+    return leftDownLayout_->extent(Panel7) + leftDownLayout_->extent(StatusPanel) + Zoom::Scaled(kLeastMemoHeight);
 }
 
 void TMainForm::FormResize()
@@ -249,7 +256,7 @@ void TMainForm::FitMinimumSize()
     // The LZW options stand beside the method at their designed places, left of the help.
     if (MethodCB->currentIndex() == kMethodLZW)
         least = std::max(least, Sym256CB->x() + Sym256CB->width() - HelpBtn->x() + topLayout_->extent(Panel8));
-    setMinimumSize(kMinimumSize.expandedTo(QSize(least, 0)));
+    setMinimumSize(Zoom::Scaled(kMinimumSize).expandedTo(QSize(least, 0)));
 }
 
 void TMainForm::FitLeftColumn()
@@ -366,7 +373,7 @@ void TMainForm::MethodCBChange()
     Sym256CB->setVisible(lzw);
     // The LZW result uses two of the four labels; the memos keep their ratio. The other two
     // would stand below the lower panel's edge.
-    leftDownLayout_->setExtent(StatusPanel, lzw ? 46 : 81);
+    leftDownLayout_->setExtent(StatusPanel, Zoom::Scaled(lzw ? 46 : 81));
     RatioLabel->setVisible(!lzw);
     MaxRatioLabel->setVisible(!lzw);
     FitMinimumSize();

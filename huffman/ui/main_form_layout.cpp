@@ -8,6 +8,7 @@
 #include "common/ui/footer_progress.h"
 #include "common/ui/form_parts.h"
 #include "common/ui/svg_icon.h"
+#include "common/ui/zoom.h"
 #include "common/ui/zq_hide_memo.h"
 #include "common/ui/zq_url_label.h"
 #include "huffman/ui/shown_byte.h"
@@ -266,17 +267,19 @@ void TMainForm::PlaceViewButtons()
 {
     // Panel7 is as wide as the left column (also before Qt has placed the panels).
     const int width = formLayout_->extent(PanelLeftMiddle);
-    const int least = Label1->x() + Label1->sizeHint().width() + 4;
+    const int least = Label1->x() + Label1->sizeHint().width() + Zoom::Scaled(4);
     // Five buttons 24 wide, 1 apart, 3 from the right edge; where the column is too narrow for
     // that beside the caption (near the window's least width) they shrink, and below 17 wide
     // they close up, down to 14 wide, so that all stay whole and clear of Label1 within the
-    // window's least width.
-    const int room = width - 3 - least;
-    const int gap = room >= 5 * 17 + 4 ? 1 : 0;
-    const int side = std::clamp((room - 4 * gap) / 5, 14, 24);
-    int x = std::max(least, width - 3 - 5 * side - 4 * gap);
+    // window's least width. All of it at the zoom's scale.
+    const int edge = Zoom::Scaled(3);
+    const int full = Zoom::Scaled(24);
+    const int room = width - edge - least;
+    const int gap = room >= 5 * Zoom::Scaled(17) + 4 * Zoom::Scaled(1) ? Zoom::Scaled(1) : 0;
+    const int side = std::clamp((room - 4 * gap) / 5, Zoom::Scaled(14), full);
+    int x = std::max(least, width - edge - 5 * side - 4 * gap);
     for (QToolButton* button : {TreeBtn, StepsBtn, CompareBtn, FanoBtn, BitErrorBtn}) {
-        button->setGeometry(x, 6 + (24 - side) / 2, side, side);
+        button->setGeometry(x, Zoom::Scaled(6) + (full - side) / 2, side, side);
         x += side + gap;
     }
 }

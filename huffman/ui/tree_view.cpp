@@ -1,5 +1,6 @@
 #include "tree_view.h"
 
+#include "common/ui/zoom.h"
 #include "huffman/ui/shown_byte.h"
 
 #include <QFontMetricsF>
@@ -56,6 +57,8 @@ TTreeView::TTreeView(QWidget* parent) : QAbstractScrollArea(parent)
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
     setFocusPolicy(Qt::StrongFocus);
+    // Ctrl+plus, Ctrl+minus and Ctrl+0 zoom the picture here, not the program.
+    setProperty(kOwnZoomKeys, true);
 }
 
 QString TTreeView::SymbolText(std::uint8_t byte)

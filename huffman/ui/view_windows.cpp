@@ -1,6 +1,7 @@
 #include "huffman/ui/view_windows.h"
 
 #include "common/ui/command_runner.h"
+#include "common/ui/zoom.h"
 #include "common/ui/zq_hide_memo.h"
 #include "huffman/core/prefix_state.h"
 #include "huffman/ui/code_list_box.h"
@@ -16,9 +17,11 @@
 
 namespace {
 
-// Shows a view window beside the main window and brings it forward.
+// Shows a view window beside the main window and brings it forward; it takes part in the
+// program's zoom from its first showing on.
 void ShowView(QWidget* view)
 {
+    Zoom::Instance().AddWindow(view);
     view->show();
     view->raise();
     view->activateWindow();

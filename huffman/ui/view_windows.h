@@ -5,7 +5,9 @@
 // main window's code list and bit string, and closes them with the main window.
 //
 // The main window owns one of these and calls it from its handlers; the views never see the
-// main window, and the main window never reaches into a view beyond what is here.
+// main window, and the main window never reaches into a view beyond what is here. Every view is
+// shown through one helper, which also gives it the program's zoom (zoom.h): a new view shown
+// there is zoomed with the others.
 
 #include "huffman/core/shown_tree.h"
 

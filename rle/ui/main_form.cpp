@@ -11,6 +11,7 @@
 #include "common/ui/command_runner.h"
 #include "common/ui/user_dialogs.h"
 #include "common/ui/viewer_support.h"
+#include "common/ui/zoom.h"
 #include "common/ui/zq_hide_memo.h"
 #include "common/version.h"
 #include "rle/core/rle_coder.h"
@@ -44,6 +45,7 @@ TMainForm::TMainForm(UserDialogs* dialogs, QWidget* parent)
     FormCreate();
     // Function keys are seen on their release before the focused control gets it.
     qApp->installEventFilter(this);
+    Zoom::Instance().AddWindow(this, [this](double) { FitMinimumSize(); });
 }
 
 TMainForm::~TMainForm() = default;

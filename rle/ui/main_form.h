@@ -155,6 +155,8 @@ private:
     void CreateControls();
     void CreateFileDialogs();
     void ConnectHandlers();
+    // The least size at which every control shows whole, at the zoom's scale.
+    void FitMinimumSize();
     // The memo's text exactly as it holds it, lines separated by "\n".
     QString MemoText() const;
     // The length of the memo's text in bytes: Windows-1251, line breaks as CR LF.

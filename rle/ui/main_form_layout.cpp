@@ -12,6 +12,7 @@
 #include "common/ui/designed_size.h"
 #include "common/ui/footer_progress.h"
 #include "common/ui/form_parts.h"
+#include "common/ui/zoom.h"
 #include "common/ui/zq_hide_memo.h"
 #include "common/ui/zq_url_label.h"
 
@@ -301,7 +302,7 @@ void TMainForm::CreateControls()
     CancelBtn->setToolTip(tr("Прервать (Esc)"));
     CancelBtn->setAutoRaise(true);
     CancelBtn->setFocusPolicy(Qt::NoFocus);
-    auto* progress = new FooterProgress(Runner, Panel3, Label6, zqURLLabel2, FileProgressBar, CancelBtn,
+    new FooterProgress(Runner, Panel3, Label6, zqURLLabel2, FileProgressBar, CancelBtn,
                                         QRect(300, 7, 236, 16));
     formLayout->addWidget(Panel3);
 
@@ -311,30 +312,35 @@ void TMainForm::CreateControls()
     Splitter1->setSizes({348, width() - 348 - Splitter1->handleWidth()});
     Splitter2->setSizes({splitter2Height - 129 - Splitter2->handleWidth(), 129});
 
-    // The least size at which every control shows whole, wherever the splitters stand: each
-    // pane holds its buttons and captions (placed, not laid out, so their room is set here)
-    // and keeps a few pixels for its text or bytes; the footer holds its texts apart, with the
-    // progress bar between them.
-    constexpr int kLeastView = 40;  // the least width or height of a text or byte view
     Splitter1->setChildrenCollapsible(false);
     Splitter2->setChildrenCollapsible(false);
-    const auto rightOf = [](const QWidget* w) { return w->x() + w->width() + 4; };
-    LPanel->setMinimumSize(std::max({rightOf(OpenBtn1), rightOf(Label2), kLeastView + Panel1->width()}),
-                           Panel2->height() + Panel5->height() + std::max(kLeastView, PackBtn->y() + PackBtn->height() + 2)
-                               + StatusBar1->height());
-    hexPane->setMinimumHeight(UnpackBtn->y() + UnpackBtn->height() + 2);
-    Panel4->setMinimumHeight(HexBtn->y() + HexBtn->height() + 2 * BevelMargin(Panel10) + 2);
-    RPanel->setMinimumWidth(std::max({rightOf(OpenBtn2) + Panel6->width(), rightOf(Label4),
-                                      kLeastView + Panel7->width(), kLeastView + Panel10->width()}));
-    const int leastHeight = std::max(LPanel->minimumHeight(),
-                                     Panel8->height() + Panel11->height() + hexPane->minimumHeight()
-                                         + Splitter2->handleWidth() + Panel4->minimumHeight() + StatusBar2->height());
-    setMinimumSize(std::max(LPanel->minimumWidth() + Splitter1->handleWidth() + RPanel->minimumWidth(),
-                            progress->leastWidth()),
-                   leastHeight + Panel3->height());
+    FitMinimumSize();
 
     if (const QScreen* screen = this->screen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - rect().center());
     }
+}
+
+void TMainForm::FitMinimumSize()
+{
+    // The least size at which every control shows whole, wherever the splitters stand: each
+    // pane holds its buttons and captions (placed, not laid out, so their room is set here)
+    // and keeps a few pixels for its text or bytes; the footer holds its texts apart, with the
+    // progress bar between them.
+    const int kLeastView = Zoom::Scaled(40);  // the least width or height of a text or byte view
+    const auto rightOf = [](const QWidget* w) { return w->x() + w->width() + Zoom::Scaled(4); };
+    LPanel->setMinimumSize(std::max({rightOf(OpenBtn1), rightOf(Label2), kLeastView + Panel1->width()}),
+                           Panel2->height() + Panel5->height() + std::max(kLeastView, PackBtn->y() + PackBtn->height() + Zoom::Scaled(2))
+                               + StatusBar1->height());
+    Panel7->parentWidget()->setMinimumHeight(UnpackBtn->y() + UnpackBtn->height() + Zoom::Scaled(2));
+    Panel4->setMinimumHeight(HexBtn->y() + HexBtn->height() + 2 * BevelMargin(Panel10) + Zoom::Scaled(2));
+    RPanel->setMinimumWidth(std::max({rightOf(OpenBtn2) + Panel6->width(), rightOf(Label4),
+                                      kLeastView + Panel7->width(), kLeastView + Panel10->width()}));
+    const int leastHeight = std::max(LPanel->minimumHeight(),
+                                     Panel8->height() + Panel11->height() + Panel7->parentWidget()->minimumHeight()
+                                         + Splitter2->handleWidth() + Panel4->minimumHeight() + StatusBar2->height());
+    setMinimumSize(std::max(LPanel->minimumWidth() + Splitter1->handleWidth() + RPanel->minimumWidth(),
+                            Panel3->findChild<FooterProgress*>()->leastWidth()),
+                   leastHeight + Panel3->height());
 }
