@@ -4,7 +4,9 @@
 # installation into a temporary prefix among them, and the window tests once more and the
 # programs end to end on virtual X displays of their own (tools/with_display.sh, labels xcb
 # and e2e); builds the Debian package and checks it
-# with lintian; then the codec cores' tests in a build without Qt (build-core/), then the
+# with lintian; then the codec cores' tests in a build without Qt (build-core/), the hand-over
+# between the decoding and the writing thread in such a build under ThreadSanitizer
+# (build-tsan/), then the
 # same tests as first again under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/),
 # and each fuzz target for FUZZ_SECONDS seconds (default 60; 0 skips fuzzing) in a build of
 # the codec cores alone, without Qt (build-fuzz/).
@@ -23,6 +25,14 @@ ctest --test-dir "$root/build" --no-tests=error --output-on-failure --parallel "
 "$root/tools/build.sh" "$root/build-core" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DZQ_WITH_QT=OFF -DZQ_BUILD_BENCH=OFF
 echo "Tests of the codec cores, built without Qt:"
 ctest --test-dir "$root/build-core" --no-tests=error --output-on-failure --parallel "$(nproc)" --timeout 600
+
+# The threads that decompression runs, under ThreadSanitizer: the hand-over between them, and
+# the decoding through it whole, cancelled, refused and with its writer failing.
+"$root/tools/build.sh" "$root/build-tsan" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DZQ_WITH_QT=OFF -DZQ_BUILD_BENCH=OFF \
+  -DZQ_SANITIZE_THREAD=ON
+echo "The hand-over between threads under ThreadSanitizer:"
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir "$root/build-tsan" --no-tests=error --output-on-failure \
+  --parallel "$(nproc)" --timeout 600 -R '^HandOver'
 
 # Sanitizers. The options are set before building too: the build lists each test program's
 # tests by running it. Leaks are errors, except inside Qt's and fontconfig's own libraries,

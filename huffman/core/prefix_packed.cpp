@@ -142,6 +142,18 @@ void AppendCodesPacked(const PrefixCoderState& state, std::span<const std::uint8
     PackedEncoder(state, static_cast<std::int64_t>(data.size())).Append(data, out, progress);
 }
 
+// The decoding loop is made twice where the compiler can: for any x86-64 processor, and for
+// those since 2013, whose shifts by a count in a register take one step instead of two or
+// three (a lookup shifts twice); the loader picks the one the processor runs. What the loop
+// calls must then be made into it, or it would run the plain form.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
+#define ZQ_FOR_EACH_PROCESSOR [[gnu::target_clones("arch=haswell", "default")]]
+#define ZQ_ALWAYS_INLINE [[gnu::always_inline]] inline
+#else
+#define ZQ_FOR_EACH_PROCESSOR
+#define ZQ_ALWAYS_INLINE inline
+#endif
+
 namespace {
 
 // ---- decoding -----------------------------------------------------------------------------
@@ -165,8 +177,9 @@ public:
     static constexpr int kMaxInnerNodes = 255;
     static constexpr int kMaxSymbols = 6;
 
-    // False when the tree is too large for tables (more than 255 inner nodes).
-    bool Build(const TCodeNode* root)
+    // False when the tree is too large for tables (more than 255 inner nodes). quick: the
+    // data is short, and the tables had better cost little to make than much to use.
+    bool Build(const TCodeNode* root, bool quick)
     {
         root_ = root;
         int inner = 0;
@@ -174,9 +187,11 @@ public:
         if (!Measure(root, inner, depth, shortest_))
             return false;
         subWidth_ = std::min(kSubWidth, depth);
-        // A shallow tree's root table is filled as wide as the tree is deep, then each entry
-        // repeated for the bits after it, so that small trees cost little to set up.
-        const int rootWidth = std::min(kRootWidth, depth);
+        // For short data a shallow tree's root table is filled as wide as the tree is deep,
+        // then each entry repeated for the bits after it. That entry holds the symbols of
+        // only `depth` bits, though: text, whose tree is often 9 or 10 deep, would get little
+        // more than one symbol a lookup out of it, where the whole width gives about two.
+        const int rootWidth = quick ? std::min(kRootWidth, depth) : kRootWidth;
         TableFor(root, rootWidth);
         // Tables made while filling are appended and filled in turn.
         for (std::size_t t = 0; t < tables_.size(); ++t)
@@ -593,7 +608,7 @@ public:
     // bytes to sink in order, and moves the reader past the codes decoded. Stops early, at
     // the code's start, at a code through a missing child. REQUIRES the bits and 64 bytes
     // after them within the reader's whole bytes, and half <= MostHalf().
-    void Take(BitReader& reader, std::int64_t half, ByteSink& sink)
+    ZQ_FOR_EACH_PROCESSOR void Take(BitReader& reader, std::int64_t half, ByteSink& sink)
     {
         const std::uint8_t* const data = reader.Data();
         const std::int64_t start = reader.Position();
@@ -677,7 +692,7 @@ private:
 
         // Up to four root lookups (see TakeRootRun); false when it stopped at a code that
         // needs a further table.
-        bool Round(const std::uint64_t* rootEntries)
+        ZQ_ALWAYS_INLINE bool Round(const std::uint64_t* rootEntries)
         {
             const std::uint64_t high = BitReader::LoadBigEndian(at);
             const std::uint64_t low = BitReader::LoadBigEndian(at + 8);
@@ -839,7 +854,8 @@ DecodeOutcome DecodeInto(BitWindow& bits, std::int64_t bitCount, const TCodeNode
     // While 64 bits or more remain, codes are looked up in tables (when the tree is small
     // enough for them); the tail is walked bit by bit.
     DecodeTables tables;
-    const bool tablesBuilt = tables.Build(root);
+    // Below 32 KiB of codes, filling the root table whole may take longer than it saves.
+    const bool tablesBuilt = tables.Build(root, bitCount < (std::int64_t{1} << 18));
     ByteSink sink(out, bitCount / (tablesBuilt ? tables.Shortest() : 8), deliver);
     const TCodeNode* const resumeAt = tablesBuilt ? DecodeByTables(bits, tables, sink, stepper) : root;
     const DecodeOutcome outcome = WalkRest(bits, root, resumeAt, sink, stepper);

@@ -1,6 +1,7 @@
 #include "huffman/files/huffman_file_jobs.h"
 
 #include "common/core/core_error.h"
+#include "common/core/overlapped_consumer.h"
 #include "common/files/whole_file.h"
 #include "common/text/ratio.h"
 #include "common/text/stored_name.h"
@@ -125,26 +126,37 @@ DecompressedFile DecompressFile(HuffmanState& state, const QString& packedPath,
     // The restored bytes go to the file as they are decoded and the packed ones are read as
     // they are needed, through one open: neither is ever held whole, and a pipe is read once.
     // The target is created with the first restored bytes and committed once all are written.
+    // The writing runs on a thread of its own, a few pieces behind the decoding, so that the
+    // two overlap instead of taking turns.
     FilePieces file(packedPath, kinds);
     ReportingPieces packed(file, 1, progress);
     DecompressTarget target;
-    std::optional<FileWriter> writer;
+    std::optional<FileWriter> writer; // declared first: it outlives the writing thread
+    OverlappedConsumer writing([&](std::span<const std::uint8_t> bytes) { writer->Write(bytes); });
     DecompressedFile result;
-    const ReadPackedResult read = ReadPackedFileTo(
-        state, packed,
-        [&](std::span<const std::uint8_t> bytes) {
-            // Counted here as well as in the decoders, so that no method can pass the limit.
-            result.size += static_cast<std::int64_t>(bytes.size());
-            if (result.size > sizeLimit)
-                throw CoreError(kDecodedTooLongMessage);
-            if (!writer)
-                writer.emplace(target.path, target.existing);
-            writer->Write(bytes);
-        },
-        {},
-        [&](const ReadPackedResult& head) {
-            target = settle(PackedHead{packedPath, head.Kind, StoredNameText(head.StoredName)});
-        });
+    ReadPackedResult read;
+    try {
+        read = ReadPackedFileTo(
+            state, packed,
+            [&](std::span<const std::uint8_t> bytes) {
+                // Counted here as well as in the decoders, so that no method can pass the limit.
+                result.size += static_cast<std::int64_t>(bytes.size());
+                if (result.size > sizeLimit)
+                    throw CoreError(kDecodedTooLongMessage);
+                if (!writer)
+                    writer.emplace(target.path, target.existing);
+                writing.Deliver(bytes);
+            },
+            {},
+            [&](const ReadPackedResult& head) {
+                target = settle(PackedHead{packedPath, head.Kind, StoredNameText(head.StoredName)});
+            });
+    } catch (...) {
+        // A write that failed concerns earlier bytes than the decoding did: it is the one told.
+        writing.ThrowIfFailed();
+        throw;
+    }
+    writing.Finish();
     result.stoppedInsideCode = read.StoppedInsideCode;
     if (!writer)
         writer.emplace(target.path, target.existing);

@@ -309,10 +309,11 @@ TEST(PackedCoding, DeepAndLargeRestoredTreesDecodeAsTheTextForm)
         EXPECT_EQ(s.DistinctCount, leaves);
         EXPECT_EQ(PackTree(tree.get()), packed);
 
-        // Mostly zeros, in stretches of different density, so that long codes occur.
+        // Mostly zeros, in stretches of different density, so that long codes occur; long
+        // enough for the decoder's tables of long data.
         std::string bits;
         for (const unsigned oneIn : {4u, 64u, 1000u, 2u})
-            for (int i = 0; i < 20'000; ++i)
+            for (int i = 0; i < 80'000; ++i)
                 bits += static_cast<char>('0' + (rng() % oneIn == 0));
         for (const std::size_t cut : {bits.size(), bits.size() - 1, bits.size() - 100}) {
             const std::string part = bits.substr(0, cut);
@@ -361,6 +362,8 @@ TEST(PackedCoding, LongDataOfEveryTreeShapeDecodesAsTheTextForm)
         {"256 codes of 8 bits", drawn(200'000, [&] { return rng(); })},
         {"128 codes of 7 bits (never in step off a byte boundary)", drawn(200'000, [&] { return rng() % 128; })},
         {"3 codes, one of 1 bit", drawn(400'000, [&] { return rng() % 4 == 0 ? 1 + rng() % 2 : 0; })},
+        // A tree shallower than the first lookup's bits: each lookup holds several codes.
+        {"24 codes of 4 and 5 bits", drawn(100'000, [&] { return rng() % 24; })},
         {"text-like", RandomData(rng, 300'000, 2)},
         {"very skewed", RandomData(rng, 300'000, 1)},
         {"runs of a short code", runs},
