@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -584,92 +585,131 @@ inline std::int64_t TakeCodeByTables(const std::uint8_t* data, std::int64_t pos,
     }
 }
 
-// Two stretches of the bits decoded at once. One code's place depends on the code before it,
-// so a lone decoder waits on each lookup in turn; a second decoder started in the middle of
-// the bits keeps the processor busy meanwhile. It starts on a guess (a byte boundary that may
-// fall inside a code), but prefix codes fall into step after a few codes: the first decoder,
-// once past the middle, walks on code by code until it stands where the second began a lookup,
-// and from there the second one's bytes are exactly the ones it would have made. When no such
-// place comes within the second decoder's first lookups (codes of one length that the guess
-// cuts across never fall into step), the first decoder simply goes on alone.
+// Several stretches of the bits decoded at once. One code's place depends on the code before
+// it, so a lone decoder waits on each lookup in turn; decoders started further on in the bits
+// keep the processor busy meanwhile. Each later one starts on a guess (a byte boundary that
+// may fall inside a code), but prefix codes fall into step after a few codes: a decoder, once
+// past the start of the next one's stretch, walks on code by code until it stands where the
+// next one began a lookup, and from there the next one's bytes are exactly the ones it would
+// have made. When no such place comes within the next decoder's first lookups (codes of one
+// length that the guess cuts across never fall into step), the bytes up to there are kept and
+// decoding goes on from there.
 class SplitDecoder {
 public:
+    // Three at once: with two the processor still waits on lookups, and a fourth finds no room
+    // left to run in.
+    static constexpr int kStretches = 3;
+
     SplitDecoder(const DecodeTables& tables, const TCodeNode* root) : tables_(tables), root_(root) {}
 
     // The longest stretch (bits) each decoder takes, so that the first one's bytes, with its
-    // walk into the second stretch, fit ByteSink::kMostRoom, and the second one's its buffer.
-    std::int64_t MostHalf() const
+    // walk into the next stretch, fit ByteSink::kMostRoom, and each later one's its buffer.
+    std::int64_t MostStretch() const
     {
         return std::min<std::int64_t>(std::int64_t{1} << 17, std::int64_t{ByteSink::kMostRoom / 4} * tables_.Shortest());
     }
     bool Enabled() const { return failures_ < kFailuresTolerated || failures_ <= 2 * successes_; }
 
-    // Decodes about 2 x half bits from the reader's position (between codes), handing the
-    // bytes to sink in order, and moves the reader past the codes decoded. Stops early, at
-    // the code's start, at a code through a missing child. REQUIRES the bits and 64 bytes
-    // after them within the reader's whole bytes, and half <= MostHalf().
-    ZQ_FOR_EACH_PROCESSOR void Take(BitReader& reader, std::int64_t half, ByteSink& sink)
+    // Decodes about kStretches x stretch bits from the reader's position (between codes),
+    // handing the bytes to sink in order, and moves the reader past the codes decoded. Stops
+    // early, at the code's start, at a code through a missing child. REQUIRES the bits and 64
+    // bytes after them within the reader's whole bytes, and stretch <= MostStretch().
+    void Take(BitReader& reader, std::int64_t stretch, ByteSink& sink)
     {
         const std::uint8_t* const data = reader.Data();
         const std::int64_t start = reader.Position();
-        const std::int64_t middle = (start + half) & ~std::int64_t{7};
-        const std::int64_t end = start + 2 * half;
-        second_.resize(static_cast<std::size_t>((end - middle + 64 * 8) / tables_.Shortest()) + 1024);
+        const std::int64_t end = start + kStretches * stretch;
+        const std::uint64_t* const root = tables_.Entries(0);
 
+        std::array<Later, kStretches - 1>& later = later_;
         std::uint8_t* const firstTo = sink.Room(ByteSink::kMostRoom);
-        std::uint8_t* aTo = firstTo;
-        std::uint8_t* bTo = second_.data();
-        std::int64_t b = Record(data, middle, end, bTo);
-        std::int64_t a = start;
-        const bool bWhole = b >= 0;
-        if (!bWhole)
-            b = middle;
-        // Both decoders in rounds of four root lookups, side by side, a until it passes the
-        // middle, b until it passes the end.
-        Chain first{data, a, aTo};
-        Chain second{data, b, bTo};
-        bool aBroken = false;
-        bool bBroken = !bWhole;
-        const std::uint8_t* const aLast = data + (middle >> 3);
-        const std::uint8_t* const bLast = data + (end >> 3);
-        while (first.at <= aLast && second.at <= bLast && !bBroken) {
-            const bool aRound = first.Round(tables_.Entries(0));
-            const bool bRound = second.Round(tables_.Entries(0));
-            if (!aRound && !first.Deep(tables_)) {
-                aBroken = true;
+        Chain first{data, start, firstTo};
+        const std::uint8_t* const firstLast = data + (((start + stretch) & ~std::int64_t{7}) >> 3);
+        // The later decoders: each records its first lookups one at a time, then goes on in
+        // rounds. One whose first lookups meet a missing child takes no part.
+        int taking = kStretches - 1;
+        for (int k = 0; k < kStretches - 1; ++k) {
+            Later& next = later[k];
+            next.chain.reset();
+            const std::int64_t from = (start + (k + 1) * stretch) & ~std::int64_t{7};
+            const std::int64_t to = k + 2 < kStretches ? (start + (k + 2) * stretch) & ~std::int64_t{7} : end;
+            next.last = data + (to >> 3);
+            next.bytes.resize(static_cast<std::size_t>((to - from + 64 * 8) / tables_.Shortest()) + 1024);
+            std::uint8_t* out = next.bytes.data();
+            const std::int64_t after = Record(data, from, to, out, next);
+            if (after < 0) {
+                taking = k;
                 break;
             }
-            if (!bRound && !second.Deep(tables_))
-                bBroken = true;
+            next.chain.emplace(data, after, out);
         }
-        while (!aBroken && first.at <= aLast)
-            if (!first.Round(tables_.Entries(0)) && !first.Deep(tables_))
-                aBroken = true;
-        while (!aBroken && !bBroken && second.at <= bLast)
-            if (!second.Round(tables_.Entries(0)) && !second.Deep(tables_))
-                bBroken = true;
-        a = first.Position();
-        aTo = first.to;
-        std::size_t from = 0;
-        if (!aBroken && bWhole && FallIntoStep(data, a, aTo, firstTo + ByteSink::kMostRoom - 64, from)) {
-            sink.Commit(aTo);
-            const auto count = static_cast<std::size_t>(second.to - second_.data()) - from;
-            std::uint8_t* to = sink.Room(count);
-            std::memcpy(to, second_.data() + from, count);
-            sink.Commit(to + count);
-            reader.Skip(second.Position() - start);
-            ++successes_;
-            return;
+
+        // All decoders in rounds of four root lookups, side by side, each until it passes the
+        // start of the next one's stretch (the last one, the end), then each alone.
+        bool broken = false;
+        std::array<bool, kStretches - 1> laterBroken{};
+        bool together = true;
+        while (together) {
+            if (!first.Round(root) && !first.Deep(tables_)) {
+                broken = true;
+                break;
+            }
+            together = first.at <= firstLast;
+            for (int k = 0; k < taking; ++k) {
+                Chain& c = *later[k].chain;
+                if (!c.Round(root) && !c.Deep(tables_)) {
+                    laterBroken[k] = true;
+                    together = false;
+                }
+                together = together && c.at <= later[k].last;
+            }
         }
-        // a stands between codes (or at a broken one): the rest is decoded from there.
-        if (!aBroken)
+        while (!broken && first.at <= firstLast)
+            if (!first.Round(root) && !first.Deep(tables_))
+                broken = true;
+        for (int k = 0; k < taking; ++k) {
+            Chain& c = *later[k].chain;
+            while (!laterBroken[k] && c.at <= later[k].last)
+                if (!c.Round(root) && !c.Deep(tables_))
+                    laterBroken[k] = true;
+        }
+
+        // Joined in order: each decoder walks on into the next one's stretch until in step.
+        std::int64_t pos = first.Position();
+        std::uint8_t* to = first.to;
+        const std::uint8_t* toLast = firstTo + ByteSink::kMostRoom - 64;
+        bool wasBroken = broken;
+        if (taking == 0 && !broken)
             ++failures_;
-        sink.Commit(aTo);
-        reader.Skip(a - start);
+        for (int k = 0; k < taking && !wasBroken; ++k) {
+            std::size_t from = 0;
+            if (!FallIntoStep(data, pos, to, toLast, later[k], from)) {
+                if (k == 0)
+                    ++failures_;
+                break;
+            }
+            if (k == 0)
+                ++successes_;
+            sink.Commit(to);
+            Chain& c = *later[k].chain;
+            const auto count = static_cast<std::size_t>(c.to - later[k].bytes.data()) - from;
+            // Room for these bytes and for the walk into the stretch after them.
+            std::uint8_t* room = sink.Room(count + kWalkRoom);
+            std::memcpy(room, later[k].bytes.data() + from, count);
+            to = room + count;
+            toLast = room + count + kWalkRoom - 64;
+            pos = c.Position();
+            wasBroken = laterBroken[k];
+        }
+        sink.Commit(to);
+        reader.Skip(pos - start);
     }
 
 private:
     static constexpr int kRecorded = 128;
+    // The most bytes a walk into the next stretch can make: one a bit, over the bits of the
+    // next decoder's recorded lookups (at most kRecorded x 12 bits), and a lookup's 8 stored.
+    static constexpr std::size_t kWalkRoom = kRecorded * DecodeTables::kRootWidth * 2 + 64;
     // Falling out of step now and then (a long run of one short code that the guess cuts
     // across) costs little; codes that never fall into step stop the pairing.
     static constexpr int kFailuresTolerated = 8;
@@ -732,17 +772,28 @@ private:
         std::uint8_t* to;
     };
 
-    // The second decoder's first lookups one at a time (as far as `end`), with where each
-    // began and how many bytes came before it. Returns the position after them, -1 at a
-    // missing child.
-    std::int64_t Record(const std::uint8_t* data, std::int64_t pos, std::int64_t end, std::uint8_t*& to)
+    // A decoder started on a guess: its bytes, where it stops, and where its first lookups
+    // began with how many bytes came before each.
+    struct Later {
+        std::vector<std::uint8_t> bytes;
+        const std::uint8_t* last = nullptr;
+        std::optional<Chain> chain;
+        std::int64_t places[kRecorded];
+        std::size_t bytesBefore[kRecorded];
+        int recorded = 0;
+    };
+
+    // The decoder's first lookups one at a time (as far as `end`), noted in `later`. Returns
+    // the position after them, -1 at a missing child.
+    std::int64_t Record(const std::uint8_t* data, std::int64_t pos, std::int64_t end, std::uint8_t*& to,
+                        Later& later) const
     {
         const std::uint8_t* const first = to;
-        recorded_ = 0;
+        later.recorded = 0;
         for (int k = 0; k < kRecorded && pos <= end; ++k) {
-            places_[k] = pos;
-            bytesBefore_[k] = static_cast<std::size_t>(to - first);
-            ++recorded_;
+            later.places[k] = pos;
+            later.bytesBefore[k] = static_cast<std::size_t>(to - first);
+            ++later.recorded;
             pos = TakeCodeByTables(data, pos, tables_, to);
             if (pos < 0)
                 return -1;
@@ -750,21 +801,21 @@ private:
         return pos;
     }
 
-    // Walks the first decoder on from pos, code by code, until it stands where the second
-    // decoder began a recorded lookup; then sets `from` to the second decoder's bytes before
-    // that lookup and returns true, with pos and to after the first decoder's last code.
-    // False when it passes them all, meets a missing child, or would write past toLast.
+    // Walks a decoder on from pos, code by code, until it stands where `later` began a
+    // recorded lookup; then sets `from` to later's bytes before that lookup and returns true,
+    // with pos and to after the walk's last code. False when it passes them all, meets a
+    // missing child, or would write past toLast.
     bool FallIntoStep(const std::uint8_t* data, std::int64_t& pos, std::uint8_t*& to, const std::uint8_t* toLast,
-                      std::size_t& from) const
+                      const Later& later, std::size_t& from) const
     {
         int k = 0;
         for (;;) {
-            while (k < recorded_ && places_[k] < pos)
+            while (k < later.recorded && later.places[k] < pos)
                 ++k;
-            if (k == recorded_ || to > toLast)
+            if (k == later.recorded || to > toLast)
                 return false;
-            if (places_[k] == pos) {
-                from = bytesBefore_[k];
+            if (later.places[k] == pos) {
+                from = later.bytesBefore[k];
                 return true;
             }
             const TCodeNode* node = root_;
@@ -782,10 +833,7 @@ private:
 
     const DecodeTables& tables_;
     const TCodeNode* root_;
-    std::vector<std::uint8_t> second_;
-    std::int64_t places_[kRecorded];
-    std::size_t bytesBefore_[kRecorded];
-    int recorded_ = 0;
+    std::array<Later, kStretches - 1> later_; // kept for their buffers
     int failures_ = 0;
     int successes_ = 0;
 };
@@ -802,12 +850,12 @@ const TCodeNode* DecodeByTables(BitWindow& bits, const DecodeTables& tables, Byt
     do {
         while (!place.broken && reader.Remaining() >= 64) {
             if (place.t == 0) {
-                // Two stretches at once where a pair of them fits the bits at hand, with
-                // room for the longest code past them; one decoder on what is left.
+                // Several stretches at once where they fit the bits at hand, with room for
+                // the longest code past them; one decoder on what is left.
                 const std::int64_t room = (reader.BitCount() / 8 - 64 - 32) * 8 - reader.Position();
-                const std::int64_t half = std::min(split.MostHalf(), room / 2);
-                if (split.Enabled() && half >= (std::int64_t{1} << 12))
-                    split.Take(reader, half, sink);
+                const std::int64_t stretch = std::min(split.MostStretch(), room / SplitDecoder::kStretches);
+                if (split.Enabled() && stretch >= (std::int64_t{1} << 12))
+                    split.Take(reader, stretch, sink);
                 else
                     TakeRootRun(reader, rootEntries, sink, std::int64_t{1} << 15);
                 stepper.Advance(bits.Position());

@@ -63,8 +63,8 @@ private:
 // the data stops inside a code. Reports progress as (bits read, bits.bitCount) about every
 // 1/256 of the data. Throws CoreError(kBadPackedTreeMessage) for a null root with non-empty
 // bits. Memory besides out: lookup tables of a few tens of KiB for a tree of at most 256 leaves
-// and buffers of about a MiB (long data is decoded two stretches at once, the second one
-// kept aside until the first reaches it); larger restored trees are walked bit by bit.
+// and buffers of about a MiB (long data is decoded three stretches at once, the later ones
+// kept aside until the one before reaches them); larger restored trees are walked bit by bit.
 DecodeOutcome DecodeByTreePacked(const PackedBits& bits, const TCodeNode* root, std::vector<std::uint8_t>& out,
                                  const ProgressCallback& progress = {});
 

@@ -335,9 +335,10 @@ TEST(PackedCoding, DeepAndLargeRestoredTreesDecodeAsTheTextForm)
 
 TEST(PackedCoding, LongDataOfEveryTreeShapeDecodesAsTheTextForm)
 {
-    // Long enough for the decoder to take two stretches at once (its second one starting on a
-    // guess inside a code), over trees whose codes fall into step soon, late or never, and
-    // cut at places near the end, inside a code and between codes.
+    // Long enough for the decoder to take several stretches at once (each later one starting on
+    // a guess inside a code), over trees whose codes fall into step soon, late or never (also
+    // in one stretch and not the next), and cut at places near the end, inside a code and
+    // between codes.
     std::mt19937 rng(21);
     const auto drawn = [&](std::size_t size, auto&& draw) {
         Bytes data(size);
@@ -368,13 +369,19 @@ TEST(PackedCoding, LongDataOfEveryTreeShapeDecodesAsTheTextForm)
         {"very skewed", RandomData(rng, 300'000, 1)},
         {"runs of a short code", runs},
         {"deep tree", deep},
+        {"mixed codes, then codes of one length", [&] {
+             Bytes data = RandomData(rng, 150'000, 2);
+             const Bytes flat = drawn(150'000, [&] { return 128 + rng() % 64; });
+             data.insert(data.end(), flat.begin(), flat.end());
+             return data;
+         }()},
     };
     for (const auto& c : cases) {
         for (int method : {0, 1}) {
             PrefixCoderState s;
             BuildCodes(s, c.data, method);
             const std::string text = EncodeByCodes(s, c.data, false);
-            ASSERT_GT(text.size(), 400'000u) << c.shape; // several stretches of up to 2 x 2^17 bits
+            ASSERT_GT(text.size(), 400'000u) << c.shape; // several stretches of up to 2^17 bits
             for (const std::size_t cut : {text.size(), text.size() - 1, text.size() - 9, text.size() * 2 / 3 + 1}) {
                 const std::string bits = text.substr(0, cut);
                 const Decoded want = DecodeText(bits, s.NodeList[0]);
