@@ -10,17 +10,21 @@
 #include "huffman/core/lzw_tables.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -143,6 +147,42 @@ TEST(HuffmanFileJobs, AStoppedJobLeavesNothingBehind)
             EXPECT_EQ(Listing(dir.path()), before);
         }
     }
+}
+
+TEST(HuffmanFileJobs, AWriteRefusedWhileDecodingIsToldAndLeavesNothing)
+{
+    // The restored bytes are written on a thread of their own: a write the system refuses
+    // (past this process's file size limit, as on a full disk) must still stop the decoding,
+    // be the error told, and leave no file, by every method.
+    QTemporaryDir dir;
+    Bytes data;
+    for (int copy = 0; copy < 3; ++copy) {
+        const Bytes sample = SampleData();
+        data.insert(data.end(), sample.begin(), sample.end());
+    }
+    const QString source = dir.filePath(QStringLiteral("report.txt"));
+    WriteFileBytes(source, data);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    for (const Method& m : kMethods) {
+        SCOPED_TRACE(m.what);
+        HuffmanState state;
+        const QString packed = dir.filePath(QStringLiteral("report.packed"));
+        CompressFile(state, source, packed, m.method, m.allBytes);
+        const QStringList before = Listing(dir.path());
+        const QString target = dir.filePath(QStringLiteral("restored"));
+        rlimit limited = old;
+        limited.rlim_cur = data.size() / 8 * 7; // the packed file is smaller, the restored one larger
+        ASSERT_LT(QFileInfo(packed).size(), static_cast<qint64>(limited.rlim_cur));
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const std::string error = ErrorOf([&] { DecompressFile(state, packed, target); });
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+        EXPECT_EQ(QString::fromStdString(error), QStringLiteral("Не могу создать файл ") + QDir::toNativeSeparators(target));
+        EXPECT_EQ(Listing(dir.path()), before);
+        QFile::remove(packed);
+    }
+    std::signal(SIGXFSZ, oldHandler);
 }
 
 TEST(HuffmanFileJobs, ANameTakenWhileAJobRunsIsKeptUnlessReplacingWasAgreed)
