@@ -15,6 +15,7 @@ TPackLinkView::TPackLinkView(QPlainTextEdit* text, HexEditor* bytes, TzqHideMemo
     connect(text_, &QPlainTextEdit::textChanged, this, [this] { Drop(false); });
     connect(bytes_, &HexEditor::positionChanged, this, &TPackLinkView::BytesSelectionChanged);
     connect(bytes_, &HexEditor::dataChanged, this, [this] { Drop(true); });
+    connect(codeLine_, &TzqHideMemo::textChanged, this, &TPackLinkView::CodeLineRewritten);
 }
 
 void TPackLinkView::Follow(CodeLink link)
@@ -40,15 +41,34 @@ void TPackLinkView::ClearMarks()
     SetMemoLinkMark(text_, {});
     bytes_->setLinkMark(0, 0);
     codeLine_->setLinkMark(0, 0);
+    codeLineBytes_ = {};
+}
+
+std::int64_t TPackLinkView::CodeLineStep() const
+{
+    // A number's digits and the space after it.
+    return hexButton_->isChecked() ? 3 : 9;
+}
+
+LinkSpan TPackLinkView::CodeLineOfBytes(LinkSpan bytes) const
+{
+    if (bytes.Empty())
+        return {};
+    const std::int64_t step = CodeLineStep();
+    return {bytes.From * step, bytes.To * step - 1};
 }
 
 void TPackLinkView::MarkCodeLine(LinkSpan bytes)
 {
-    const std::int64_t digits = hexButton_->isChecked() ? 2 : 8;
-    if (bytes.Empty())
-        codeLine_->setLinkMark(0, 0);
-    else
-        codeLine_->setLinkMark(bytes.From * (digits + 1), (bytes.To - 1) * (digits + 1) + digits);
+    codeLineBytes_ = bytes;
+    const LinkSpan numbers = CodeLineOfBytes(bytes);
+    codeLine_->setLinkMark(numbers.From, numbers.To);
+}
+
+void TPackLinkView::CodeLineRewritten()
+{
+    if (Linked() && !codeLineBytes_.Empty())
+        MarkCodeLine(codeLineBytes_);
 }
 
 void TPackLinkView::TextSelectionChanged()

@@ -2,8 +2,9 @@
 // TPackLinkView: ties rle's text to its packed bytes through the last pack. Selecting bytes
 // in the hex view (or clicking one) marks the characters they encode, a block's control byte
 // all of its block's; selecting characters marks their bytes in the hex view and their
-// numbers in the code line. An edit of the packed bytes or of the text switches the link off
-// until the next pack; an edit of the bytes is told in the text's status line.
+// numbers in the code line, which keeps them marked when it switches notation. An edit of the
+// packed bytes or of the text switches the link off until the next pack; an edit of the bytes
+// is told in the text's status line.
 
 #include "common/core/code_link.h"
 
@@ -38,8 +39,13 @@ private:
     void ClearMarks();
     void TextSelectionChanged();
     void BytesSelectionChanged();
+    // The code line was rewritten (in the other notation): its mark again.
+    void CodeLineRewritten();
     // Marks the numbers of bytes [from, to) in the code line.
     void MarkCodeLine(LinkSpan bytes);
+    // The positions in the code line of bytes [from, to).
+    std::int64_t CodeLineStep() const;
+    LinkSpan CodeLineOfBytes(LinkSpan bytes) const;
 
     QPlainTextEdit* text_;
     HexEditor* bytes_;
@@ -47,4 +53,6 @@ private:
     QAbstractButton* hexButton_;
     CodeLink link_;
     bool offByEdit_ = false;
+    // The bytes the code line marks: what a rewrite of the code line restores.
+    LinkSpan codeLineBytes_;
 };

@@ -1,5 +1,6 @@
-// rle's text and packed bytes linked through the last pack: selections in the text and in the
-// hex view driven through the widgets' API and read back through the marks, and the link
+// rle's text and packed bytes linked through the last pack: selections in the text, in the
+// hex view driven through the widgets' API and read back through the marks, the marks kept
+// across a switch of the code line's notation, and the link
 // switched off by an edit of the bytes (told in the status line) and by typing in the text.
 #include "rle/ui/main_form.h"
 
@@ -11,6 +12,9 @@
 
 #include <QLabel>
 #include <QTest>
+#include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -44,6 +48,14 @@ protected:
     {
         return codeLine()->toPlainText().mid(codeLine()->linkMarkStart(), codeLine()->linkMarkEnd() - codeLine()->linkMarkStart());
     }
+    void SetNotation(bool hex)
+    {
+        QTest::mouseClick(form_->findChild<QToolButton*>(hex ? QStringLiteral("HexBtn") : QStringLiteral("BinBtn")),
+                          Qt::LeftButton);
+    }
+    // What the code line shows of the link: the marked numbers, and the selected ones after
+    // a bar (empty both when nothing).
+    QString CodeLineShown() { return CodeLineMark() + QLatin1Char('|') + codeLine()->selectedText(); }
 };
 
 TEST_F(PackLinkWindowTest, RunsAndLiteralBlocksBothWays)
@@ -72,6 +84,39 @@ TEST_F(PackLinkWindowTest, RunsAndLiteralBlocksBothWays)
         EXPECT_EQ(CodeLineMark(), c.numbers) << c.what;
         SelectBytes(c.bytesFrom, c.bytesTo);
         EXPECT_EQ(TextMark(), c.letters) << c.what;
+    }
+}
+
+TEST_F(PackLinkWindowTest, SwitchingTheNotationKeepsTheLinkedNumbers)
+{
+    // ABCAAAD packs to 03 41 42 43 83 41 01 44.
+    struct Case {
+        const char* what;
+        std::function<void()> select;
+        QString hexShown;     // marked numbers|selected numbers
+        QString binaryShown;
+        QString letters;  // the text's mark, and the hex view's
+        LinkSpan bytes;
+    };
+    const Case cases[] = {
+        {"characters selected", [this] { SelectText(4, 5); }, "83 41|",
+         "10000011 01000001|", "", {4, 6}},
+        {"bytes selected", [this] { SelectBytes(1, 3); }, "41 42|", "01000001 01000010|", "AB", {}},
+    };
+    for (const Case& c : cases) {
+        text()->loadText(QStringLiteral("ABCAAAD"));
+        SetNotation(true);
+        form_->PackBtnClick();
+        c.select();
+        EXPECT_EQ(CodeLineShown(), c.hexShown) << c.what;
+        SetNotation(false);
+        EXPECT_EQ(CodeLineShown(), c.binaryShown) << c.what;
+        EXPECT_EQ(TextMark(), c.letters) << c.what;
+        EXPECT_EQ(BytesMark(), c.bytes) << c.what;
+        SetNotation(true);
+        EXPECT_EQ(CodeLineShown(), c.hexShown) << c.what;
+        EXPECT_EQ(TextMark(), c.letters) << c.what;
+        EXPECT_EQ(BytesMark(), c.bytes) << c.what;
     }
 }
 
