@@ -1,7 +1,7 @@
 // The link of rle's text and its packed bytes on a megabyte, driven offscreen and timed as the
 // user waits for it (wall-clock time): a selection change in the text until the hex view's and
-// the code line's marks are painted, and a selection change in the hex view until the text's
-// mark is painted. The selection moves across the whole text, so the marks scroll as it goes.
+// the code line's marks are painted, and a selection change in the hex view or the code line
+// until the other panes' marks are painted. The selection moves across the whole text, so the marks scroll as it goes.
 //
 //   build/bench/rle/rle_pack_link_bench
 //
@@ -132,6 +132,23 @@ void BM_SelectInHexView(benchmark::State& state)
     Count(state, form, true);
 }
 BENCHMARK(BM_SelectInHexView)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Ten numbers selected at a new place each time (as a drag ends).
+void BM_SelectInCodeLine(benchmark::State& state)
+{
+    const bool hex = state.range(0) != 0;
+    TMainForm& form = Packed(hex);
+    const qsizetype step = hex ? 3 : 9;
+    const qsizetype numbers = form.BinMemo->toPlainText().size() / step;
+    qsizetype at = 0;
+    for (auto _ : state) {
+        at = (at + 99989) % (numbers - 16);
+        form.BinMemo->setSelection(at * step, 10 * step - 1);
+        form.repaint();
+    }
+    Count(state, form, hex);
+}
+BENCHMARK(BM_SelectInCodeLine)->Arg(1)->Arg(0)->ArgName("hex")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
