@@ -126,7 +126,8 @@ void TPackLinkView::CodeLineClicked()
     if (!Linked() || codeLine_->hasSelection())
         return;
     // The number the click fell in or ended, as the hex view takes the byte under its caret.
-    const std::int64_t byte = std::min<std::int64_t>(codeLine_->selectionStart() / CodeLineStep(), link_.CodeSize() - 1);
+    const std::int64_t byte =
+        std::min<std::int64_t>(codeLine_->selectionStart() / CodeLineStep(), link_.CodeSize() - 1);
     MarkFromCodeLine({byte, byte + 1}, CodeLineRole::Clicked);
 }
 
