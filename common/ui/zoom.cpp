@@ -168,6 +168,11 @@ bool ZoomFits(QSize designedLeast, int percent, QSize available)
 
 int ZoomKeyOf(const QKeyEvent* event)
 {
+    return ZoomKeyOf(event, QGuiApplication::platformName() == QLatin1String("xcb"));
+}
+
+int ZoomKeyOf(const QKeyEvent* event, bool x11Codes)
+{
     const Qt::KeyboardModifiers held =
         event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier | Qt::GroupSwitchModifier);
     if (held != Qt::ControlModifier)
@@ -184,7 +189,7 @@ int ZoomKeyOf(const QKeyEvent* event)
         break;
     }
     // X11 reports the keys by keysym and by key code, whatever the layout makes of them.
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    if (!x11Codes)
         return kNoZoomKey;
     switch (event->nativeVirtualKey()) {
     case 0x2b:    // plus

@@ -51,6 +51,10 @@ bool ZoomFits(QSize designedLeast, int percent, QSize available);
 // keyboards); recognised by the key and, on X11, by its keysym and key code, whatever the layout.
 inline constexpr int kNoZoomKey = 2;
 int ZoomKeyOf(const QKeyEvent* event);
+// The same, with the event's native codes taken as X11's keysym and key code when x11Codes
+// (they are then what tells the key under a layout that gives it another symbol), and not
+// looked at otherwise (other platforms number their keys in ways of their own).
+int ZoomKeyOf(const QKeyEvent* event, bool x11Codes);
 
 class Zoom : public QObject {
     Q_OBJECT
