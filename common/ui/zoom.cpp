@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QSettings>
 #include <QSplitter>
@@ -167,6 +168,11 @@ bool ZoomFits(QSize designedLeast, int percent, QSize available)
 
 int ZoomKeyOf(const QKeyEvent* event)
 {
+    return ZoomKeyOf(event, QGuiApplication::platformName() == QLatin1String("xcb"));
+}
+
+int ZoomKeyOf(const QKeyEvent* event, bool x11Codes)
+{
     const Qt::KeyboardModifiers held =
         event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier | Qt::GroupSwitchModifier);
     if (held != Qt::ControlModifier)
@@ -183,7 +189,7 @@ int ZoomKeyOf(const QKeyEvent* event)
         break;
     }
     // X11 reports the keys by keysym and by key code, whatever the layout makes of them.
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    if (!x11Codes)
         return kNoZoomKey;
     switch (event->nativeVirtualKey()) {
     case 0x2b:    // plus
@@ -239,6 +245,19 @@ void Zoom::AddWindow(QWidget* window, std::function<void(double ratio)> refit)
     for (const Window& known : windows_)
         if (known.widget == window)
             return;
+    // A window that cannot show whole at the current step (a large view opened at 200 %) takes
+    // the zoom down first, to the largest step it fits at with the others: it is scaled once, to
+    // where it stays.
+    const QSize least = LeastOf(window);
+    const QSize available = AvailableArea(window).size() - FrameOf(window);
+    int step = percent_;
+    for (auto it = std::find(kZoomSteps.rbegin(), kZoomSteps.rend(), percent_); it != kZoomSteps.rend(); ++it) {
+        step = *it;
+        if (ZoomFits(least, step, available) && Offered(step))
+            break;
+    }
+    if (step != percent_)
+        SetPercent(step);
     windows_.push_back({window, std::move(refit)});
     // At 100 % the window stays exactly as designed; what it holds is taken at the first step.
     if (percent_ == 100)
@@ -251,7 +270,9 @@ void Zoom::AddWindow(QWidget* window, std::function<void(double ratio)> refit)
 bool Zoom::Offered(int percent) const
 {
     for (const Window& window : windows_) {
-        if (window.widget.isNull())
+        // A window the user closed (a view is hidden, not deleted) holds no step back; shown
+        // again, it brings the zoom down to a step it fits (FitShownWindows).
+        if (window.widget.isNull() || !window.widget->isVisible())
             continue;
         // The least size at 100 %, as the window stands now.
         const QSize designedLeast = ScaleSize(LeastOf(window.widget), 1.0 / factor());
@@ -277,6 +298,18 @@ void Zoom::SetPercent(int percent)
             window.refit(factor() / from);
     }
     emit changed(percent_);
+}
+
+void Zoom::FitShownWindows()
+{
+    if (Offered(percent_))
+        return;
+    for (auto step = kZoomSteps.rbegin(); step != kZoomSteps.rend(); ++step) {
+        if (*step < percent_ && Offered(*step)) {
+            SetPercent(*step);
+            return;
+        }
+    }
 }
 
 void Zoom::ZoomIn()
@@ -340,6 +373,10 @@ bool Zoom::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (event->type() == QEvent::ContextMenu && ShowListMenu(watched, event)) {
         return true;
+    } else if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        const auto* widget = static_cast<QWidget*>(watched);
+        if (widget->isWindow() && Covers(widget))
+            FitShownWindows();
     }
     return QObject::eventFilter(watched, event);
 }
@@ -373,8 +410,16 @@ void Zoom::Apply(QWidget* window, double from, double to)
         layout->activate();
     QHash<QSplitter*, QList<int>> splitterSizes;
     for (QWidget* w : widgets)
-        if (auto* splitter = qobject_cast<QSplitter*>(w))
+        if (auto* splitter = qobject_cast<QSplitter*>(w)) {
+            // A splitter in a window not shown yet has not placed its parts: it places them
+            // now, at the size the window's layout gives it, so that the designed shares are
+            // what is scaled.
+            if (splitter->testAttribute(Qt::WA_PendingResizeEvent)) {
+                QResizeEvent resize(splitter->size(), splitter->size());
+                QCoreApplication::sendEvent(splitter, &resize);
+            }
             splitterSizes.insert(splitter, splitter->sizes());
+        }
 
     const double ratio = to / from;
     // Fonts of their own before the window's: once set at its scaled size, a control's own font

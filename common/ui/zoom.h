@@ -21,10 +21,11 @@
 // A control that zooms a picture of its own with the same keys (the code tree) keeps them while
 // it has the focus: it says so with the property kOwnZoomKeys set to true.
 //
-// A step is offered only while every registered window, at its least size scaled to it, fits
-// the available area of its screen; the others stay disabled. The chosen step is remembered
-// between runs (QSettings under the program's name), the one setting a teacher would otherwise
-// have to choose again in every lesson.
+// A step is offered only while every shown window that takes part, at its least size scaled to
+// it, fits the available area of its screen; the others stay disabled. A window shown at a step
+// too large for it takes the zoom down to the largest step it fits at. The chosen step is
+// remembered between runs (QSettings under the program's name), the one setting a teacher would
+// otherwise have to choose again in every lesson.
 
 #include <QObject>
 #include <QPointer>
@@ -50,6 +51,10 @@ bool ZoomFits(QSize designedLeast, int percent, QSize available);
 // keyboards); recognised by the key and, on X11, by its keysym and key code, whatever the layout.
 inline constexpr int kNoZoomKey = 2;
 int ZoomKeyOf(const QKeyEvent* event);
+// The same, with the event's native codes taken as X11's keysym and key code when x11Codes
+// (they are then what tells the key under a layout that gives it another symbol), and not
+// looked at otherwise (other platforms number their keys in ways of their own).
+int ZoomKeyOf(const QKeyEvent* event, bool x11Codes);
 
 class Zoom : public QObject {
     Q_OBJECT
@@ -70,7 +75,7 @@ public:
     // at once. refit runs after every step, once the window has been scaled.
     void AddWindow(QWidget* window, std::function<void(double ratio)> refit = {});
 
-    // Whether percent is a step that every registered window fits at.
+    // Whether percent is a step that every shown registered window fits at.
     bool Offered(int percent) const;
     // Goes to percent when it is offered, in every registered window, and remembers it.
     void SetPercent(int percent);
@@ -98,6 +103,9 @@ private:
         std::function<void(double ratio)> refit;
     };
     void Apply(QWidget* window, double from, double to);
+    // Down to the largest step that every shown window fits at, when the current one is not
+    // (a window shown at a step too large for it, a remembered step on a smaller screen).
+    void FitShownWindows();
     bool ShowListMenu(QObject* watched, QEvent* event);
 
     int percent_ = 100;

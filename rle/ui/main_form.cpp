@@ -205,14 +205,16 @@ void TMainForm::ShowSizes(int Which)
     if (Which == 1) {
         StatusBar1->setText(PluralCountText(MemoByteCount()));
     } else if (Which == 2) {
-        const std::int64_t packed = HexEditor->dataSize();
-        QString line = PluralCountText(packed);
-        if (packed > 0) {
-            line += tr(" (коэффициент сжатия = %1)")
-                        .arg(RatioText(static_cast<double>(MemoByteCount()), static_cast<double>(packed)));
-        }
-        StatusBar2->setText(line);
+        StatusBar2->setText(PackedSizeText(MemoByteCount(), HexEditor->dataSize()));
     }
+}
+
+QString TMainForm::PackedSizeText(std::int64_t textBytes, std::int64_t packed)
+{
+    QString line = PluralCountText(packed);
+    if (packed > 0)
+        line += tr(" (коэффициент сжатия = %1)").arg(RatioText(static_cast<double>(textBytes), static_cast<double>(packed)));
+    return line;
 }
 
 void TMainForm::ShowLinkState()

@@ -132,6 +132,9 @@ public:
     // 1: StatusBar1 shows the memo's length in bytes. 2: StatusBar2 shows the number of
     // packed bytes and, when there are any, the ratio of the two. Other values: nothing.
     void ShowSizes(int Which);
+    // StatusBar2's text for packed bytes of a text of textBytes: the count, and the ratio when
+    // there are bytes.
+    static QString PackedSizeText(std::int64_t textBytes, std::int64_t packed);
     // Rewrites the code line: the bytes as two hexadecimal digits (HexBtn down) or eight
     // binary digits each, one space between them.
     void ShowCodes(std::span<const std::uint8_t> Stream);

@@ -9,6 +9,7 @@
 #include "common/ui/command_runner.h"
 #include "common/ui/cp1251_memo.h"
 
+#include "common/text/ratio.h"
 #include "common/ui/designed_size.h"
 #include "common/ui/footer_progress.h"
 #include "common/ui/form_parts.h"
@@ -84,9 +85,55 @@ QToolButton* MakeSpeedButton(QWidget* parent, const char* name, const QRect& geo
     return button;
 }
 
+// A status line that may hold a field at its right end, its own text kept clear of the field.
+// The room is the line's right contents margin, which QFrame sets back to its frame's width
+// whenever it is polished or given another parent or style, and which follows the field as the
+// layout or the zoom moves or widens it: it is set again after each of these.
+class StatusLine : public QLabel {
+public:
+    explicit StatusLine(QWidget* parent) : QLabel(parent) {}
+
+    void keepClearOf(QWidget* field)
+    {
+        field_ = field;
+        field->installEventFilter(this);
+        keepClear();
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        const bool done = QLabel::event(event);
+        if (event->type() == QEvent::Polish || event->type() == QEvent::ParentChange
+            || event->type() == QEvent::StyleChange)
+            keepClear();
+        return done;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == field_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+            keepClear();
+        return QLabel::eventFilter(watched, event);
+    }
+
+private:
+    // The text ends where the field starts; until the field is laid out, its width and the
+    // frame's keep the room.
+    void keepClear()
+    {
+        if (field_ == nullptr)
+            return;
+        const int room = field_->x() > 0 ? width() - field_->x() : field_->width() + frameWidth();
+        setContentsMargins(0, 0, room, 0);
+    }
+
+    QWidget* field_ = nullptr;
+};
+
 QLabel* MakeStatusBar(QWidget* parent, const char* name)
 {
-    auto* bar = new QLabel(parent);
+    auto* bar = new StatusLine(parent);
     bar->setObjectName(QLatin1String(name));
     bar->setTextFormat(Qt::PlainText);
     bar->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -117,7 +164,7 @@ QLabel* MakeStatusField(QLabel* bar, const char* name, const QStringList& texts)
     row->addWidget(field);
     // The field lies in the margin kept free of the line's text.
     bar->setAttribute(Qt::WA_LayoutOnEntireRect);
-    bar->setContentsMargins(0, 0, width, 0);
+    static_cast<StatusLine*>(bar)->keepClearOf(field);
     return field;
 }
 
@@ -330,13 +377,25 @@ void TMainForm::FitMinimumSize()
     // progress bar between them.
     const int kLeastView = Zoom::Scaled(40);  // the least width or height of a text or byte view
     const auto rightOf = [](const QWidget* w) { return w->x() + w->width() + Zoom::Scaled(4); };
-    LPanel->setMinimumSize(std::max({rightOf(OpenBtn1), rightOf(Label2), kLeastView + Panel1->width()}),
+    // A status line holds its text beside its field for a text of up to 999 bytes, packed at
+    // any ratio RLE reaches (64 at most). Longer counts are cut at the field at the least
+    // width, which stays narrow enough for 200 % on a screen 1280 pixels wide.
+    const auto statusWidth = [](const QLabel* bar, const QLabel* field, const QString& widest) {
+        return bar->indent() + bar->fontMetrics().horizontalAdvance(widest) + field->minimumWidth()
+               + bar->layout()->contentsMargins().right();
+    };
+    const int leftStatus = statusWidth(StatusBar1, LinkLabel, PluralCountText(999));
+    const int rightStatus = statusWidth(StatusBar2, EditModeLabel, PackedSizeText(999 * 64, 999));
+    LPanel->setMinimumSize(std::max({rightOf(OpenBtn1), rightOf(Label2), kLeastView + Panel1->width(), leftStatus}),
                            Panel2->height() + Panel5->height() + std::max(kLeastView, PackBtn->y() + PackBtn->height() + Zoom::Scaled(2))
                                + StatusBar1->height());
     Panel7->parentWidget()->setMinimumHeight(UnpackBtn->y() + UnpackBtn->height() + Zoom::Scaled(2));
-    Panel4->setMinimumHeight(HexBtn->y() + HexBtn->height() + 2 * BevelMargin(Panel10) + Zoom::Scaled(2));
+    // The code line's panel: its bevel and its row's margins (rounded up apart by the zoom)
+    // around the buttons' panel, which ends with the lower button.
+    const QMargins codeRow = Panel4->layout()->contentsMargins();
+    Panel4->setMinimumHeight(HexBtn->y() + HexBtn->height() + 2 * Panel4->frameWidth() + codeRow.top() + codeRow.bottom());
     RPanel->setMinimumWidth(std::max({rightOf(OpenBtn2) + Panel6->width(), rightOf(Label4),
-                                      kLeastView + Panel7->width(), kLeastView + Panel10->width()}));
+                                      kLeastView + Panel7->width(), kLeastView + Panel10->width(), rightStatus}));
     const int leastHeight = std::max(LPanel->minimumHeight(),
                                      Panel8->height() + Panel11->height() + Panel7->parentWidget()->minimumHeight()
                                          + Splitter2->handleWidth() + Panel4->minimumHeight() + StatusBar2->height());

@@ -71,6 +71,26 @@ start() {
   xdo key shift
 }
 
+# The inner size of the main window, as WIDTHxHEIGHT.
+window_size() {
+  xdo getwindowgeometry "$window" | sed -n 's/^ *Geometry: *//p'
+}
+
+# Closes the main window as the user does (Alt+F4, which the window manager turns into a close
+# request) and waits until the program has ended.
+quit_program() {
+  xdo windowactivate --sync "$window" || fail "the window could not be activated"
+  xdo key alt+F4
+  local tries=200
+  while kill -0 "$program_pid" 2>/dev/null; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || fail "the program did not end on Alt+F4"
+    sleep 0.05
+  done
+  wait "$program_pid" 2>/dev/null || true
+  program_pid=
+}
+
 # Clicks at x,y of the main window's inner area (the place of a control at its designed size).
 click_at() {
   xdo mousemove --sync --window "$window" "$1" "$2" click 1
@@ -162,6 +182,36 @@ case "$case_name" in
     click_at $RLE_CODES_X $RLE_CODES_Y
     copy_all
     expect_clipboard "84 F4 01 E8"
+    ;;
+  huffman_zoom_remembered)
+    # Ctrl+plus twice under the Russian layout (the = key with Shift): 150 %, remembered in the
+    # configuration folder of this run (tools/with_display.sh), and there again after a restart.
+    # The window tells the step by its inner size: 615 x 473 as designed; at 150 % at least 1.5
+    # times that (wider where a scaled caption needs it), and less high than the 1280 x 800
+    # screen holds, which 200 % would fill.
+    settings=${XDG_CONFIG_HOME:?}/huffman/huffman.conf
+    [ ! -e "$settings" ] || fail "$settings exists before the first start"
+    at_150() {
+      size=$(window_size)
+      [ "${size%x*}" -ge 922 ] && [ "${size#*x}" -ge 709 ] && [ "${size#*x}" -le 740 ]
+    }
+    start "$huffman"
+    [ "$(window_size)" = 615x473 ] || fail "the window starts at $(window_size), not at its designed 615x473"
+    russian_layout ru,us
+    # The first key after a change of the key map can be lost: a harmless Shift goes first.
+    xdo key shift
+    xdo key ctrl+shift+21 ctrl+shift+21
+    tries=100
+    until at_150; do
+      tries=$((tries - 1))
+      [ "$tries" -gt 0 ] || fail "after Ctrl+plus twice the window is $size, not at 150 % of 615x473"
+      sleep 0.05
+    done
+    quit_program
+    grep -qx 'percent=150' "$settings" || fail "$settings does not hold the step 150: $(cat "$settings")"
+    start "$huffman"
+    at_150 || fail "after a restart the window is $size, not at 150 % of 615x473"
+    echo "ok ($case_name): 150 % remembered, the window $size"
     ;;
   *)
     echo "unknown case: $case_name" >&2

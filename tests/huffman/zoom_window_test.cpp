@@ -1,16 +1,21 @@
 // huffman's zoom for a projector: at every step, in both languages, the main window, the views
-// and the help window show every caption whole with no control cut off or piled on another;
-// the pupil's text and results stay; the keys work from any window; a step the screen (1280 x
-// 800 here) cannot hold is not offered; and the step chosen is there again after a restart.
+// (the workshop and the one-bit error among them) and the help window show every caption whole
+// with no control cut off or piled on another; the link marks and the clicked bits are where the
+// pupil sees them; the pupil's text and results stay; the keys work from any window; a step the
+// screen (1280 x 800 here) cannot hold is not offered while a window too large for it shows, and
+// a view opened at such a step takes the zoom down; the step chosen is there again after a
+// restart.
 #include "huffman/ui/main_form.h"
 #include "huffman/ui/view_windows.h"
 
 #include "common/text/interface_language.h"
 #include "common/ui/cp1251_memo.h"
 #include "common/ui/help_form.h"
+#include "common/ui/link_mark.h"
 #include "common/ui/scripted_dialogs.h"
 #include "common/ui/zoom.h"
 #include "common/ui/zq_hide_memo.h"
+#include "huffman/ui/bit_error_form.h"
 #include "huffman/ui/compare_form.h"
 #include "huffman/ui/fano_form.h"
 #include "huffman/ui/step_form.h"
@@ -22,17 +27,20 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
 // Each window's clipped captions and layout faults, under the window's title.
-std::string Faults(std::initializer_list<QWidget*> windows)
+std::string Faults(const std::vector<QWidget*>& windows)
 {
     QStringList problems;
     for (QWidget* window : windows)
@@ -96,37 +104,88 @@ TEST_F(HuffmanZoomTest, EveryStepInBothLanguagesKeepsCaptionsWholeAndResultsKept
         form->Views->OpenTree();
         form->Views->OpenSteps();
         form->Views->OpenCompare();
+        // The workshop and the one-bit error by their keys, as the pupil opens them.
+        for (const Qt::Key key : {Qt::Key_F9, Qt::Key_F10}) {
+            QApplication::setActiveWindow(form.get());
+            QTest::keyClick(form->FromMemo, key);
+        }
         form->HelpForm->show();
-        QWidget* tree = form->Views->TreeForm;
-        QWidget* steps = form->Views->StepForm;
-        QWidget* compare = form->Views->CompareForm;
-        for (QWidget* window : {tree, steps, compare, static_cast<QWidget*>(form->HelpForm)})
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        TViewWindows& views = *form->Views;
+        ASSERT_NE(views.FanoForm, nullptr);
+        ASSERT_NE(views.BitErrorForm, nullptr);
+        const std::vector<QWidget*> windows{form.get(),     views.TreeForm, views.StepForm,    views.CompareForm,
+                                            views.FanoForm, views.BitErrorForm, form->HelpForm};
+        for (QWidget* window : windows)
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window)) << window->objectName().toStdString();
+        // The workshop needs 640 x 480 and the comparison some 450 px of height at 100 %:
+        // neither fits 1280 x 800 at 200 %, which is refused while they show.
+        const std::vector<QWidget*> tooLargeAt200{views.FanoForm, views.CompareForm};
         const QStringList results = Results(*form);
         const int designedFont = form->FromMemo->font().pixelSize();
+        // The link marks of each method, as 100 % shows them: the codes of the text's second
+        // character, and the characters of the code that the bit string's tenth character is in.
+        std::map<int, std::pair<QString, LinkSpan>> designedMarks;
 
         for (const int percent : kZoomSteps) {
+            if (percent == 200) {
+                Zoom::Instance().SetPercent(percent);
+                EXPECT_EQ(Zoom::Instance().percent(), 150) << "200 % with the workshop and the comparison shown";
+                for (QWidget* view : tooLargeAt200)
+                    view->close();
+            }
             for (const int method : {kMethodHuffman, kMethodLZW}) {
                 const std::string at = std::to_string(percent) + " %, method " + std::to_string(method)
                                        + (language == InterfaceLanguage::English ? ", English" : ", Russian");
-                // The comparison needs some 450 px of height at 100 %: at 200 % the screen may
-                // not hold it, and then the step is refused.
-                if (percent == 200 && !Zoom::Instance().Offered(percent)) {
-                    Zoom::Instance().SetPercent(percent);
-                    EXPECT_EQ(Zoom::Instance().percent(), 150) << at;
-                    continue;
-                }
                 ASSERT_TRUE(Zoom::Instance().Offered(percent)) << at;
                 Zoom::Instance().SetPercent(percent);
                 form->MethodCB->setCurrentIndex(method);
                 QApplication::processEvents();
                 EXPECT_EQ(Zoom::Instance().percent(), percent);
                 EXPECT_EQ(form->FromMemo->font().pixelSize(), designedFont * percent / 100) << at;
-                EXPECT_EQ(Faults({form.get(), tree, steps, compare, form->HelpForm}), "") << at;
+                std::vector<QWidget*> shown;
+                for (QWidget* window : windows)
+                    if (window->isVisible())
+                        shown.push_back(window);
+                EXPECT_EQ(Faults(shown), "") << at;
+
+                // The link marks: each way, where the pupil sees the characters at this step.
+                QTextCursor cursor = form->FromMemo->textCursor();
+                cursor.setPosition(0);
+                form->FromMemo->setTextCursor(cursor);
+                cursor.setPosition(1);
+                cursor.setPosition(2, QTextCursor::KeepAnchor);
+                form->FromMemo->setTextCursor(cursor);
+                const QString codes = form->PackedMemo->toPlainText().mid(
+                    form->PackedMemo->linkMarkStart(), form->PackedMemo->linkMarkEnd() - form->PackedMemo->linkMarkStart());
+                form->PackedMemo->ensureVisible(9);
+                QTest::mouseClick(form->PackedMemo->viewport(), Qt::LeftButton, {},
+                                  form->PackedMemo->characterRect(9).center());
+                const LinkSpan letters = MemoLinkMark(form->FromMemo);
+                if (percent == 100)
+                    designedMarks[method] = {codes, letters};
+                EXPECT_FALSE(codes.isEmpty()) << at;
+                EXPECT_EQ(codes, designedMarks[method].first) << at;
+                EXPECT_FALSE(letters.Empty()) << at;
+                EXPECT_EQ(letters.From, designedMarks[method].second.From) << at;
+                EXPECT_EQ(letters.To, designedMarks[method].second.To) << at;
+                EXPECT_EQ(Faults(shown), "") << at << ", marked";
+
+                // A click at a bit's place flips that bit, the first, one in the middle and the last.
+                TBitErrorForm* bitError = views.BitErrorForm;
+                const auto bits = static_cast<std::int64_t>(bitError->Experiment().Bits().size());
+                ASSERT_GT(bits, 2) << at;
+                for (const std::int64_t bit : {std::int64_t{0}, bits / 2, bits - 1}) {
+                    QTest::mouseClick(bitError->BitsMemo->viewport(), Qt::LeftButton, {},
+                                      bitError->BitsMemo->BitPoint(bit));
+                    EXPECT_EQ(bitError->Experiment().Flipped(), std::vector<std::int64_t>{bit}) << at << ", bit " << bit;
+                    bitError->ResetBtnClick();
+                }
+
                 // At the least size too.
                 const QSize size = form->size();
                 form->resize(form->minimumSize());
-                QApplication::processEvents();
+                // On X the window manager may answer an earlier resize after this one.
+                EXPECT_TRUE(QTest::qWaitFor([&] { return form->size() == form->minimumSize(); }, 20000)) << at;
                 EXPECT_EQ(Faults({form.get()}), "") << at << ", least size";
                 form->resize(size);
                 form->MethodCB->setCurrentIndex(kMethodHuffman);
@@ -188,11 +247,45 @@ TEST_F(HuffmanZoomTest, AStepTheScreenCannotHoldIsNotOffered)
     Press(form->FromMemo, Qt::Key_Equal);
     EXPECT_EQ(Zoom::Instance().percent(), 150);
     EXPECT_EQ(Faults({form->Views->FanoForm}), "");
-    // Without the workshop the main window has room for 200 %.
+    // Without the workshop the main window has room for 200 %: closed, or gone.
     form->Views->FanoForm->close();
+    EXPECT_TRUE(Zoom::Instance().Offered(200));
     delete form->Views->FanoForm;
     form->Views->FanoForm = nullptr;
     EXPECT_TRUE(Zoom::Instance().Offered(200));
+}
+
+TEST_F(HuffmanZoomTest, AViewOpenedAtAStepTooLargeForItTakesTheZoomDown)
+{
+    std::unique_ptr<TMainForm> form = ShowForm();
+    Zoom::Instance().SetPercent(200);
+    ASSERT_EQ(Zoom::Instance().percent(), 200);
+    struct Opening {
+        Qt::Key key;
+        QWidget* (*view)(const TViewWindows&);
+        int percent;
+    };
+    // The workshop first opened at 200 %, which it does not fit, and opened again there.
+    const Opening openings[] = {
+        {Qt::Key_F9, [](const TViewWindows& views) -> QWidget* { return views.FanoForm; }, 150},
+        {Qt::Key_F9, [](const TViewWindows& views) -> QWidget* { return views.FanoForm; }, 150},
+    };
+    for (const Opening& opening : openings) {
+        for (QWidget* view : form->Views->Views())
+            if (view != nullptr)
+                view->close();
+        Zoom::Instance().SetPercent(200);
+        ASSERT_EQ(Zoom::Instance().percent(), 200) << opening.key;
+        QApplication::setActiveWindow(form.get());
+        QTest::keyClick(form->FromMemo, opening.key);
+        QWidget* view = opening.view(*form->Views);
+        ASSERT_NE(view, nullptr) << opening.key;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+        EXPECT_EQ(Zoom::Instance().percent(), opening.percent) << opening.key;
+        EXPECT_EQ(Faults({form.get(), view}), "") << opening.key;
+        const QRect area = view->screen()->availableGeometry();
+        EXPECT_TRUE(area.contains(QRect(view->pos(), view->size()))) << opening.key;
+    }
 }
 
 TEST_F(HuffmanZoomTest, TheMenuOfTheListsAndTheStepChosenThereAreRemembered)
