@@ -1,10 +1,23 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots of both programs: starts each on a virtual display, types a
-# sample text, packs it with F4 and saves the window as docs/screenshots/rle.png and
-# docs/screenshots/huffman.png, huffman's analysis of a file as
-# docs/screenshots/huffman-analysis.png, and its code tree, comparison of the methods and steps
-# as docs/screenshots/huffman-tree.png, huffman-compare.png and huffman-steps.png, and its
-# prefix-code workshop solving a task as docs/screenshots/huffman-workshop.png.
+# sample text, packs it with F4 and saves the window. In docs/screenshots:
+#   rle.png                 rle after packing a text of runs and single letters
+#   rle-link.png            rle with letters selected and their bytes lit in the hex view and
+#                           the code line
+#   huffman.png             huffman after packing a text by Huffman's method
+#   huffman-link.png        huffman with the letters "bra" of abracadabra selected and their
+#                           codes lit in the bit string
+#   huffman-zoom-150.png    huffman's main window at 150 %, reached by Ctrl+plus twice
+#   huffman-analysis.png    huffman's analysis of a file (this README)
+#   huffman-tree.png        the code tree (F6), the path of a chosen symbol lit
+#   huffman-compare.png     the comparison of the methods (F8)
+#   huffman-steps.png       the merges step by step (F7), the third one chosen
+#   huffman-workshop.png    the prefix-code workshop (F9) solving a task
+#   huffman-bit-error.png   the one-bit error (F10): the first bit of р's code flipped in
+#                           "карл у клары украл кораллы", the decoded text with its marks
+# Every run has a configuration folder of its own, removed at the end: the zoom the programs
+# remember neither changes the pictures nor is changed by them. The programs speak Russian
+# whatever the desktop's language (--lang ru).
 # Usage: tools/screenshots.sh [BUILD_DIR]   (builds first when the program is missing)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,19 +31,22 @@ fi
 out_dir="$root/docs/screenshots"
 mkdir -p "$out_dir"
 
-# The part that runs inside the virtual display.
+# The part that runs inside the virtual display, and the configuration folders of the runs.
 inner=$(mktemp)
-trap 'rm -f "$inner"' EXIT
+config_root=$(mktemp -d)
+trap 'rm -f "$inner"; rm -rf "$config_root"' EXIT
 cat >"$inner" <<'INNER'
 set -euo pipefail
 program=$1
 out=$2
 shift 2
-# The remaining arguments are the lines of the sample text.
+# The remaining arguments are the lines of the sample text; with out empty the main window's
+# picture after packing is not taken.
 # A Russian locale gives the ratio its decimal comma, as on a pupil's machine.
-LC_NUMERIC=ru_RU.UTF-8 "$program" &
+LC_NUMERIC=ru_RU.UTF-8 "$program" --lang ru &
 pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
+# The program ends before the display does, which it would otherwise report as broken.
+trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true' EXIT
 window=$(xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
 sleep 1
 xdotool windowfocus --sync "$window"
@@ -46,7 +62,7 @@ done
 sleep 0.5
 xdotool key --window "$window" F4
 sleep 1
-import -window "$window" "$out"
+[ -z "$out" ] || import -window "$window" "$out"
 # With VIEWS_OUT set: a symbol chosen in the code list, the code tree (F6) with its path lit,
 # the comparison of the methods (F8) and the steps (F7), saved in that folder.
 # The window of the program that is not the main one, once it shows.
@@ -59,6 +75,34 @@ other_window() {
   done
   return 1
 }
+# With LINK_OUT set: the keys LINK_KEYS pressed in the text just packed (a selection), and the
+# window saved as LINK_OUT with the packed form of the selection lit.
+if [ -n "${LINK_OUT:-}" ]; then
+  # shellcheck disable=SC2086 # the keys are words of their own
+  xdotool key --window "$window" $LINK_KEYS
+  sleep 1
+  import -window "$window" "$LINK_OUT"
+fi
+# With ZOOM_OUT set: Ctrl+plus twice (125 %, then 150 %), and the window saved as ZOOM_OUT once
+# it has grown to one and a half times its width.
+if [ -n "${ZOOM_OUT:-}" ]; then
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  before=$WIDTH
+  xdotool key --window "$window" ctrl+plus
+  sleep 0.5
+  xdotool key --window "$window" ctrl+plus
+  for _ in $(seq 100); do
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    [ $((WIDTH * 2)) -lt $((before * 3 - 4)) ] || break
+    sleep 0.1
+  done
+  if [ $((WIDTH * 2)) -lt $((before * 3 - 4)) ]; then
+    echo "After Ctrl+plus twice the window is $WIDTH pixels wide, not 150 % of $before" >&2
+    exit 1
+  fi
+  sleep 1
+  import -window "$window" "$ZOOM_OUT"
+fi
 if [ -n "${VIEWS_OUT:-}" ]; then
   # The third item of the code list (the list starts below its caption at the right).
   xdotool mousemove --window "$window" 540 135 click 1
@@ -91,7 +135,8 @@ if [ -n "${FANO_OUT:-}" ]; then
   fano=$(other_window)
   sleep 1
   xdotool windowfocus --sync "$fano" || true
-  printf 'Н\t00\nЫ\t01\nА\t100\nО\t101\n' | xclip -selection clipboard
+  # xclip stays to serve the clipboard until the display ends, and complains of that end.
+  printf 'Н\t00\nЫ\t01\nА\t100\nО\t101\n' | xclip -selection clipboard 2>/dev/null
   # The table's first row, then the task list below the check (its place with four rows).
   xdotool mousemove --window "$fano" 100 60 click 1
   sleep 0.3
@@ -108,6 +153,31 @@ if [ -n "${FANO_OUT:-}" ]; then
   sleep 1
   import -window "$fano" "$FANO_OUT"
 fi
+# With BITS_OUT set: the one-bit error (F10), the bit at BITS_CHAR (counted from 0 along the
+# first line of the bit string, dots included) clicked to flip it, and the window saved as
+# BITS_OUT. The window has no keys for a bit: its place is computed from the layout of the
+# window at its designed size (the bit string's pane below two lines of hint and one of
+# figures, its text 16 px of a fixed-pitch font whose characters are 9.6 px apart). The flipped
+# bit is drawn in a dark red box: the picture is checked to have it under the click.
+if [ -n "${BITS_OUT:-}" ]; then
+  xdotool key --window "$window" F10
+  bits=$(other_window)
+  sleep 1.5
+  click_x=$(( (166 + BITS_CHAR * 96 + 48) / 10 ))
+  click_y=80
+  xdotool mousemove --window "$bits" "$click_x" "$click_y" click 1
+  sleep 1
+  import -window "$bits" "$BITS_OUT"
+  box=$(convert "$BITS_OUT" -fill white +opaque 'rgb(150,0,0)' -trim -format '%X %Y %w %h' info: 2>/dev/null || true)
+  read -r box_x box_y box_w box_h <<<"${box:-0 0 0 0}"
+  box_x=${box_x#+}
+  box_y=${box_y#+}
+  if [ "$box_w" -gt 20 ] || [ "$click_x" -lt "$box_x" ] || [ "$click_x" -ge $((box_x + box_w)) ] ||
+     [ "$click_y" -lt "$box_y" ] || [ "$click_y" -ge $((box_y + box_h)) ]; then
+    echo "The click at $click_x,$click_y did not flip the bit there (red box: ${box:-none}); see $BITS_OUT" >&2
+    exit 1
+  fi
+fi
 # With ANALYSE set: the analysis of that file (F5, its name typed into the file dialog), the
 # report over the window, saved as ANALYSE_OUT.
 if [ -n "${ANALYSE:-}" ]; then
@@ -121,26 +191,45 @@ if [ -n "${ANALYSE:-}" ]; then
 fi
 INNER
 
+# Runs the inner part on a virtual display of the size $1 (WIDTHxHEIGHT), with a configuration
+# folder of its own.
+shoot() {
+  local screen=$1 config
+  shift
+  config=$(mktemp -d -p "$config_root")
+  XDG_CONFIG_HOME=$config xvfb-run -a -s "-screen 0 ${screen}x24" bash "$inner" "$@"
+}
+
 # rle: runs of equal letters pack well; the single letters show literal blocks.
-xvfb-run -a -s "-screen 0 1024x700x24" bash "$inner" "$build/rle/rle" "$out_dir/rle.png" \
+shoot 1024x700 "$build/rle/rle" "$out_dir/rle.png" \
   'ААААААББББББББВГДЕЕЕЕЕЕЕЁЖЖЖЖЖЖЖЖЗ' 'AAAAAAAAAABCDAAAAAAAAAA'
 echo "Wrote $out_dir/rle.png"
-# huffman: the worked example and a Russian line, by Huffman's method.
+# rle's link: a short text of literal blocks and runs, its last five letters selected (a part of
+# a run, a whole run and a literal letter).
+LINK_OUT="$out_dir/rle-link.png" LINK_KEYS="ctrl+End shift+Left shift+Left shift+Left shift+Left shift+Left" \
+  shoot 1024x700 "$build/rle/rle" '' 'ABCAAAADDE'
+echo "Wrote $out_dir/rle-link.png"
 # huffman: the worked example and a Russian line, by Huffman's method; then the analysis of
 # this README.
 ANALYSE="$root/README.md" ANALYSE_OUT="$out_dir/huffman-analysis.png" \
-  xvfb-run -a -s "-screen 0 1024x700x24" bash "$inner" "$build/huffman/huffman" "$out_dir/huffman.png" \
+  shoot 1024x700 "$build/huffman/huffman" "$out_dir/huffman.png" \
   'abracadabra' 'шла Саша по шоссе'
 echo "Wrote $out_dir/huffman.png and $out_dir/huffman-analysis.png"
-# The views on their own run: the main window's picture of it is not kept.
-views_main=$(mktemp --suffix=.png)
-VIEWS_OUT="$out_dir" xvfb-run -a -s "-screen 0 1280x800x24" bash "$inner" "$build/huffman/huffman" "$views_main" \
-  'abracadabra' 'шла Саша по шоссе'
-rm -f "$views_main"
+# huffman's link: "bra", the last three letters of the worked example, selected.
+LINK_OUT="$out_dir/huffman-link.png" LINK_KEYS="ctrl+Home End shift+Left shift+Left shift+Left" \
+  shoot 1024x700 "$build/huffman/huffman" '' 'abracadabra'
+echo "Wrote $out_dir/huffman-link.png"
+# huffman at 150 %: the screen holds the window at that step.
+ZOOM_OUT="$out_dir/huffman-zoom-150.png" shoot 1280x800 "$build/huffman/huffman" '' 'abracadabra'
+echo "Wrote $out_dir/huffman-zoom-150.png"
+# The views on their own run.
+VIEWS_OUT="$out_dir" shoot 1280x800 "$build/huffman/huffman" '' 'abracadabra' 'шла Саша по шоссе'
 echo "Wrote $out_dir/huffman-tree.png, huffman-compare.png and huffman-steps.png"
 # The workshop on its own run, after packing the worked example.
-fano_main=$(mktemp --suffix=.png)
-FANO_OUT="$out_dir/huffman-workshop.png" xvfb-run -a -s "-screen 0 1280x800x24" bash "$inner" "$build/huffman/huffman" "$fano_main" \
-  'abracadabra'
-rm -f "$fano_main"
+FANO_OUT="$out_dir/huffman-workshop.png" shoot 1280x800 "$build/huffman/huffman" '' 'abracadabra'
 echo "Wrote $out_dir/huffman-workshop.png"
+# The one-bit error: к=000 and а=011 lead the bits of the tongue-twister ("000.011.10..."), so
+# the ninth character of the line is the first bit of р's code.
+BITS_OUT="$out_dir/huffman-bit-error.png" BITS_CHAR=8 \
+  shoot 1280x800 "$build/huffman/huffman" '' 'карл у клары украл кораллы'
+echo "Wrote $out_dir/huffman-bit-error.png"
