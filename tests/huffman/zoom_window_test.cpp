@@ -290,6 +290,8 @@ TEST_F(HuffmanZoomTest, AViewOpenedAtAStepTooLargeForItTakesTheZoomDown)
 
 TEST_F(HuffmanZoomTest, TheMenuOfTheListsAndTheStepChosenThereAreRemembered)
 {
+    // The designed size scaled, rounded: the same when chosen live and when started with.
+    const QSize at150(923, 710);
     {
         std::unique_ptr<TMainForm> form = ShowForm();
         QWidget* viewport = form->CodesLB->viewport();
@@ -305,12 +307,16 @@ TEST_F(HuffmanZoomTest, TheMenuOfTheListsAndTheStepChosenThereAreRemembered)
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), viewport->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(viewport, &event);
         EXPECT_EQ(Zoom::Instance().percent(), 150);
+        // On X the window manager answers the resize when it comes to it.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->size() == at150; }, 20000)) << form->size().width() << "x"
+                                                                                   << form->size().height();
     }
     // A restart: a new zoom reads the remembered step, and a new window starts at it.
     delete &Zoom::Instance();
     std::unique_ptr<TMainForm> form = ShowForm();
     EXPECT_EQ(Zoom::Instance().percent(), 150);
     EXPECT_EQ(form->FromMemo->font().pixelSize(), 24);
+    EXPECT_EQ(form->size(), at150);
     EXPECT_EQ(Faults({form.get()}), "");
 }
 
