@@ -85,6 +85,7 @@ struct WidgetRecord {
     Kept<QSize> least;
     Kept<QSize> most;
     Kept<QSize> icon;
+    Kept<QSize> size;  // of a window
     bool fitsCaption = false;  // a label as large as its caption
 };
 
@@ -400,6 +401,9 @@ void Zoom::Apply(QWidget* window, double from, double to)
 {
     if (window == nullptr)
         return;
+    // The window's size as the user left it, taken before anything below can change it (a
+    // larger least size set on the window enlarges it at once).
+    const QSize userSize = window->size();
     QList<QWidget*> widgets{window};
     for (QWidget* w : window->findChildren<QWidget*>())
         if (w->window() == window && !IsInternal(w))
@@ -480,15 +484,18 @@ void Zoom::Apply(QWidget* window, double from, double to)
             layout->setSpacing(Next(record.spacing, layout->spacing(), from, to, ScaleInt));
     }
 
-    // The window: its least size first, then its size as the user left it, scaled, within the
-    // screen's available area.
+    // The window: its least size first, then its size as the user left it, scaled from where
+    // the zoom took it (so that every way to a step gives the same size, and a size cut down to
+    // the screen at one step comes back whole at a smaller one), within the screen's available
+    // area.
     WidgetRecord& record = WidgetRecords()[window];
     window->setMinimumSize(Next(record.least, window->minimumSize(), from, to, ScaleSize));
     const QRect area = AvailableArea(window);
-    QSize size = ScaleSize(window->size(), ratio).expandedTo(LeastOf(window));
+    QSize size = Next(record.size, userSize, from, to, ScaleSize).expandedTo(LeastOf(window));
     if (!area.isEmpty())
         size = size.boundedTo(area.size() - FrameOf(window)).expandedTo(window->minimumSize());
     window->resize(size);
+    record.size.applied = size;
     if (!window->isVisible() && !area.isEmpty() && !area.contains(QRect(window->pos(), window->size() + FrameOf(window)))) {
         // A window placed before it was scaled (centred, as the main windows place themselves)
         // is centred again at its new size.

@@ -24,6 +24,11 @@ public:
     void setBars(std::vector<Bar> bars);
     const std::vector<Bar>& bars() const { return bars_; }
 
+    // The chart's measures (bars, gaps, margins) in designed pixels times scale, as its font is
+    // scaled: 1 as designed.
+    void setScale(double scale);
+    // The height that shows bars whole, with the legend, at the current scale.
+    int heightFor(int bars) const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -31,5 +36,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    int scaled(int designed) const;
+
     std::vector<Bar> bars_;
+    double scale_ = 1;
 };

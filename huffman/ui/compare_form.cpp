@@ -4,6 +4,7 @@
 #include "common/core/plural.h"
 #include "common/text/ratio.h"
 #include "common/ui/svg_icon.h"
+#include "common/ui/zoom.h"
 #include "huffman/core/analysis.h"
 #include "huffman/core/prefix_codes.h"
 #include "huffman/core/text_pack.h"
@@ -17,7 +18,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -49,6 +54,15 @@ const std::array<const char*, TCompareForm::kColumnCount> kColumnNames = {
     QT_TRANSLATE_NOOP("TCompareForm", "С учётом\nслужебной части"),
     QT_TRANSLATE_NOOP("TCompareForm", "Бит\nна символ"),
 };
+
+// The height a word-wrapped label needs for its text at width (its margins and frame included).
+int WrappedHeight(const QLabel* label, const QString& text, int width)
+{
+    const int chrome = 2 * label->margin() + 2 * label->frameWidth();
+    const QRect lines = label->fontMetrics().boundingRect(QRect(0, 0, std::max(1, width - chrome), 1 << 20),
+                                                          Qt::TextWordWrap | label->alignment(), text);
+    return lines.height() + chrome;
+}
 
 QStringList Utf8Lines(std::span<const std::string> lines)
 {
@@ -111,10 +125,6 @@ TCompareForm::TCompareForm(QWidget* parent) : QWidget(parent, Qt::Window)
     Table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     Table->horizontalHeader()->setSectionResizeMode(kColumnMethod, QHeaderView::Stretch);
     Table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    Table->verticalHeader()->setDefaultSectionSize(Table->fontMetrics().height() + 6);
-    // Every row in sight, no scrolling.
-    Table->setFixedHeight(Table->horizontalHeader()->sizeHint().height() +
-                          kRowCount * Table->verticalHeader()->defaultSectionSize() + 2 * Table->frameWidth());
     pageLayout->addWidget(Table);
 
     EntropyLabel = new QLabel(page);
@@ -138,6 +148,49 @@ TCompareForm::TCompareForm(QWidget* parent) : QWidget(parent, Qt::Window)
     pageLayout->addWidget(Chart, 1);
     Pages->addWidget(page);
     Pages->setCurrentWidget(MessageLabel);
+    // As designed: the zoom scales it from there.
+    FitLeastSize(1);
+    Zoom::Instance().AddWindow(this, [this](double) { FitLeastSize(Zoom::Instance().factor()); });
+}
+
+QString TCompareForm::EntropyText(double entropy, double limitBits) const
+{
+    // A number with decimals takes the noun's genitive singular: "2,04 бита".
+    return tr("Теоретический предел (энтропия текста): %1 бита на символ, на весь текст "
+              "%2 бита (энтропия × длина текста).")
+        .arg(TwoDecimalsText(entropy), TwoDecimalsText(limitBits));
+}
+
+void TCompareForm::FitLeastSize(double factor)
+{
+    // Every row in sight at the current font, no scrolling.
+    Table->verticalHeader()->setDefaultSectionSize(Table->fontMetrics().height() + static_cast<int>(std::lround(6 * factor)));
+    Table->setFixedHeight(Table->horizontalHeader()->sizeHint().height() +
+                          kRowCount * Table->verticalHeader()->defaultSectionSize() + 2 * Table->frameWidth());
+    // The columns as wide as their headers and figures: narrower, the table would scroll and
+    // its scroll bar would hide the last row.
+    int tableWidth = 2 * Table->frameWidth();
+    const QAbstractItemView* view = Table;
+    for (int column = 0; column < kColumnCount; ++column)
+        tableWidth += std::max(Table->horizontalHeader()->sectionSizeHint(column), view->sizeHintForColumn(column));
+    QLayout* pageLayout = Table->parentWidget()->layout();
+    const QMargins margins = pageLayout->contentsMargins();
+    const int width = std::max(tableWidth + margins.left() + margins.right(), CaptionLabel->sizeHint().width());
+    const int textWidth = width - margins.left() - margins.right();
+    // The longest entropy line: 8 bits a symbol over the longest text there can be.
+    const double longest = std::numeric_limits<std::int32_t>::max();
+    EntropyLabel->setMinimumHeight(WrappedHeight(EntropyLabel, EntropyText(8, 8 * longest), textWidth));
+    FootnoteLabel->setMinimumHeight(WrappedHeight(FootnoteLabel, FootnoteLabel->text(), textWidth));
+    MessageLabel->setMinimumHeight(WrappedHeight(MessageLabel, MessageLabel->text(), width));
+    CaptionLabel->setMinimumHeight(CaptionLabel->fontMetrics().height());
+    // Every bar there can be: the text without compression, each row's method, the limit.
+    Chart->setScale(factor);
+    Chart->setMinimumHeight(Chart->heightFor(kRowCount + 2));
+    // Summed here: the layouts above the page learn of the new least heights only when they
+    // next come to lay out.
+    const QMargins outer = layout()->contentsMargins();
+    const QSize pageLeast = QSize(width, MessageLabel->minimumHeight()).expandedTo(pageLayout->totalMinimumSize());
+    setMinimumSize(pageLeast + QSize(outer.left() + outer.right(), outer.top() + outer.bottom()));
 }
 
 int TCompareForm::RowOf(int method, bool varLength, bool sym256)
@@ -238,10 +291,7 @@ void TCompareForm::Compute()
                               .arg(QString::fromStdString(PluralCount(length, PluralUnit::Byte)),
                                    QString::fromStdString(PluralCount(8 * length, PluralUnit::Bit))));
     const double limitBits = entropy * static_cast<double>(length);
-    // A number with decimals takes the noun's genitive singular: "2,04 бита".
-    EntropyLabel->setText(tr("Теоретический предел (энтропия текста): %1 бита на символ, на весь текст "
-                             "%2 бита (энтропия × длина текста).")
-                              .arg(TwoDecimalsText(entropy), TwoDecimalsText(limitBits)));
+    EntropyLabel->setText(EntropyText(entropy, limitBits));
 
     std::vector<TCompareChart::Bar> bars;
     bars.push_back({tr("Без сжатия"), sourceBits, 0, QString::number(8 * length),
@@ -270,6 +320,8 @@ void TCompareForm::Compute()
     bars.push_back({tr("Предел по энтропии"), limitBits, 0, TwoDecimalsText(limitBits), TCompareChart::Kind::Limit});
     Chart->setBars(std::move(bars));
     Pages->setCurrentIndex(1);
+    // The figures and the caption may need wider columns than the window had.
+    FitLeastSize(Zoom::Instance().factor());
 }
 
 QString TCompareForm::Cell(int row, int column) const

@@ -74,6 +74,14 @@ protected:
 
 private:
     void Compute();
+    // Holds the window to the least size that shows everything whole at the current font and
+    // texts: the table's every column at its contents' width and every row, the wrapped lines
+    // at that width (the entropy line as long as its figures can make it, also before the
+    // first figures), and the chart's least. The zoom's check of which steps the screen holds
+    // reads it.
+    // factor: the scale the window's fonts stand at (1 as designed).
+    void FitLeastSize(double factor);
+    QString EntropyText(double entropy, double limitBits) const;
 
     void MarkPackedRow();
 

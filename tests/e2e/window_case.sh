@@ -186,14 +186,13 @@ case "$case_name" in
   huffman_zoom_remembered)
     # Ctrl+plus twice under the Russian layout (the = key with Shift): 150 %, remembered in the
     # configuration folder of this run (tools/with_display.sh), and there again after a restart.
-    # The window tells the step by its inner size: 615 x 473 as designed; at 150 % at least 1.5
-    # times that (wider where a scaled caption needs it), and less high than the 1280 x 800
-    # screen holds, which 200 % would fill.
+    # The window tells the step by its inner size: 615 x 473 as designed, 923 x 710 at 150 %
+    # (1.5 times that, rounded), the same whether reached by the keys or started with.
     settings=${XDG_CONFIG_HOME:?}/huffman/huffman.conf
     [ ! -e "$settings" ] || fail "$settings exists before the first start"
     at_150() {
       size=$(window_size)
-      [ "${size%x*}" -ge 922 ] && [ "${size#*x}" -ge 709 ] && [ "${size#*x}" -le 740 ]
+      [ "$size" = 923x710 ]
     }
     start "$huffman"
     [ "$(window_size)" = 615x473 ] || fail "the window starts at $(window_size), not at its designed 615x473"

@@ -33,20 +33,41 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <vector>
 
 namespace {
 
+// The wrapped lines cut short, of the windows whose wrapped texts are held to their height.
+QStringList WrappedTextsOf(const QWidget* window)
+{
+    return qobject_cast<const TCompareForm*>(window) != nullptr ? ShortWrappedTexts(window) : QStringList();
+}
+
 // Each window's clipped captions and layout faults, under the window's title.
 std::string Faults(const std::vector<QWidget*>& windows)
 {
     QStringList problems;
     for (QWidget* window : windows)
-        for (const QString& problem : ClippedTexts(window) + LayoutFaults(window))
+        for (const QString& problem : ClippedTexts(window) + LayoutFaults(window) + WrappedTextsOf(window))
             problems << window->objectName() + QStringLiteral(": ") + problem;
     return problems.join(QLatin1Char('\n')).toStdString();
+}
+
+// Whether window, at its least size as it stands scaled to percent, fits its screen's available
+// area inside the window's frame.
+bool FitsAt(const QWidget* window, int percent)
+{
+    const double factor = Zoom::Instance().factor();
+    const QSize least = window->minimumSize().expandedTo(window->minimumSizeHint());
+    const QSize designed(static_cast<int>(std::lround(least.width() / factor)),
+                         static_cast<int>(std::lround(least.height() / factor)));
+    const QSize frame = window->frameGeometry().size() - window->size();
+    const QSize available = window->screen()->availableGeometry().size() - (frame.isEmpty() ? QSize(8, 27) : frame);
+    return ZoomFits(designed, percent, available);
 }
 
 QStringList Results(const TMainForm& form)
@@ -117,9 +138,6 @@ TEST_F(HuffmanZoomTest, EveryStepInBothLanguagesKeepsCaptionsWholeAndResultsKept
                                             views.FanoForm, views.BitErrorForm, form->HelpForm};
         for (QWidget* window : windows)
             ASSERT_TRUE(QTest::qWaitForWindowExposed(window)) << window->objectName().toStdString();
-        // The workshop needs 640 x 480 and the comparison some 450 px of height at 100 %:
-        // neither fits 1280 x 800 at 200 %, which is refused while they show.
-        const std::vector<QWidget*> tooLargeAt200{views.FanoForm, views.CompareForm};
         const QStringList results = Results(*form);
         const int designedFont = form->FromMemo->font().pixelSize();
         // The link marks of each method, as 100 % shows them: the codes of the text's second
@@ -127,10 +145,22 @@ TEST_F(HuffmanZoomTest, EveryStepInBothLanguagesKeepsCaptionsWholeAndResultsKept
         std::map<int, std::pair<QString, LinkSpan>> designedMarks;
 
         for (const int percent : kZoomSteps) {
+            // A shown window that the screen cannot hold at its least size scaled to the step
+            // refuses the step; closed, it holds the step back no more. The workshop needs
+            // 640 x 480 and the comparison some 750 x 500 at 100 % (its table whole, its wrapped
+            // lines at that width): neither fits at 200 %.
+            std::vector<QWidget*> tooLarge;
+            for (QWidget* window : windows)
+                if (window->isVisible() && !FitsAt(window, percent))
+                    tooLarge.push_back(window);
             if (percent == 200) {
+                for (QWidget* view : {static_cast<QWidget*>(views.FanoForm), static_cast<QWidget*>(views.CompareForm)})
+                    EXPECT_FALSE(FitsAt(view, percent)) << view->objectName().toStdString() << " at 200 %";
+            }
+            if (!tooLarge.empty()) {
                 Zoom::Instance().SetPercent(percent);
-                EXPECT_EQ(Zoom::Instance().percent(), 150) << "200 % with the workshop and the comparison shown";
-                for (QWidget* view : tooLargeAt200)
+                EXPECT_NE(Zoom::Instance().percent(), percent) << tooLarge.front()->objectName().toStdString();
+                for (QWidget* view : tooLarge)
                     view->close();
             }
             for (const int method : {kMethodHuffman, kMethodLZW}) {
@@ -263,12 +293,15 @@ TEST_F(HuffmanZoomTest, AViewOpenedAtAStepTooLargeForItTakesTheZoomDown)
     struct Opening {
         Qt::Key key;
         QWidget* (*view)(const TViewWindows&);
-        int percent;
+        int percent;  // 0: the largest step the view fits at (its height there is near the screen's)
     };
-    // The workshop first opened at 200 %, which it does not fit, and opened again there.
+    // The workshop first opened at 200 %, which it does not fit, and opened again there; the
+    // comparison, filled with the figures of the last pack as it shows, likewise.
     const Opening openings[] = {
         {Qt::Key_F9, [](const TViewWindows& views) -> QWidget* { return views.FanoForm; }, 150},
         {Qt::Key_F9, [](const TViewWindows& views) -> QWidget* { return views.FanoForm; }, 150},
+        {Qt::Key_F8, [](const TViewWindows& views) -> QWidget* { return views.CompareForm; }, 0},
+        {Qt::Key_F8, [](const TViewWindows& views) -> QWidget* { return views.CompareForm; }, 0},
     };
     for (const Opening& opening : openings) {
         for (QWidget* view : form->Views->Views())
@@ -281,7 +314,15 @@ TEST_F(HuffmanZoomTest, AViewOpenedAtAStepTooLargeForItTakesTheZoomDown)
         QWidget* view = opening.view(*form->Views);
         ASSERT_NE(view, nullptr) << opening.key;
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
-        EXPECT_EQ(Zoom::Instance().percent(), opening.percent) << opening.key;
+        const int percent = Zoom::Instance().percent();
+        if (opening.percent != 0) {
+            EXPECT_EQ(percent, opening.percent) << opening.key;
+        } else {
+            EXPECT_LT(percent, 200) << opening.key;
+            EXPECT_TRUE(FitsAt(view, percent)) << opening.key;
+            const auto larger = std::upper_bound(kZoomSteps.begin(), kZoomSteps.end(), percent);
+            EXPECT_FALSE(larger != kZoomSteps.end() && FitsAt(view, *larger)) << opening.key << " at " << percent;
+        }
         EXPECT_EQ(Faults({form.get(), view}), "") << opening.key;
         const QRect area = view->screen()->availableGeometry();
         EXPECT_TRUE(area.contains(QRect(view->pos(), view->size()))) << opening.key;
@@ -290,6 +331,8 @@ TEST_F(HuffmanZoomTest, AViewOpenedAtAStepTooLargeForItTakesTheZoomDown)
 
 TEST_F(HuffmanZoomTest, TheMenuOfTheListsAndTheStepChosenThereAreRemembered)
 {
+    // The designed size scaled, rounded: the same when chosen live and when started with.
+    const QSize at150(923, 710);
     {
         std::unique_ptr<TMainForm> form = ShowForm();
         QWidget* viewport = form->CodesLB->viewport();
@@ -305,12 +348,16 @@ TEST_F(HuffmanZoomTest, TheMenuOfTheListsAndTheStepChosenThereAreRemembered)
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), viewport->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(viewport, &event);
         EXPECT_EQ(Zoom::Instance().percent(), 150);
+        // On X the window manager answers the resize when it comes to it.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->size() == at150; }, 20000)) << form->size().width() << "x"
+                                                                                   << form->size().height();
     }
     // A restart: a new zoom reads the remembered step, and a new window starts at it.
     delete &Zoom::Instance();
     std::unique_ptr<TMainForm> form = ShowForm();
     EXPECT_EQ(Zoom::Instance().percent(), 150);
     EXPECT_EQ(form->FromMemo->font().pixelSize(), 24);
+    EXPECT_EQ(form->size(), at150);
     EXPECT_EQ(Faults({form.get()}), "");
 }
 

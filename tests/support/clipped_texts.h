@@ -112,3 +112,18 @@ inline QStringList ClippedTexts(const QWidget* window)
     }
     return problems;
 }
+
+// One line per word-wrapped label of window that is less high than its lines at its width
+// ("EntropyLabel: needs 42 px of height, has 21"); empty when every wrapped text shows whole.
+inline QStringList ShortWrappedTexts(const QWidget* window)
+{
+    QStringList problems;
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->window() != window || !label->isVisibleTo(window) || !label->wordWrap() || label->text().isEmpty())
+            continue;
+        const int needed = label->heightForWidth(label->width());
+        if (needed > label->height())
+            problems << QStringLiteral("%1: needs %2 px of height, has %3").arg(label->objectName()).arg(needed).arg(label->height());
+    }
+    return problems;
+}
