@@ -5,6 +5,7 @@
 #include "common/ui/form_parts.h"
 #include "common/ui/svg_icon.h"
 #include "common/ui/text_marks.h"
+#include "common/ui/zoom.h"
 #include "huffman/core/prefix_state.h"
 #include "huffman/ui/shown_byte.h"
 
@@ -207,6 +208,18 @@ TBitErrorForm::TBitErrorForm(QWidget* parent)
     connect(RandomBtn, &QPushButton::clicked, this, &TBitErrorForm::RandomBtnClick);
     connect(ResetBtn, &QPushButton::clicked, this, &TBitErrorForm::ResetBtnClick);
     ShowResult();
+    Zoom::Instance().AddWindow(this, [this](double) { FitLeastSize(); });
+}
+
+void TBitErrorForm::FitLeastSize()
+{
+    // A wrapped label needs more lines the narrower the window, which the layout's own least
+    // size leaves out: the least height is the one at the least width, where the lines are
+    // most, so that every line shows at any size the window can take.
+    QLayout* const lines = layout();
+    const int width = std::max(lines->minimumSize().width(), Zoom::Scaled(400));
+    const int height = lines->hasHeightForWidth() ? lines->totalMinimumHeightForWidth(width) : lines->minimumSize().height();
+    setMinimumSize(width, height);
 }
 
 void TBitErrorForm::Follow(std::span<const std::uint8_t> text, int method, bool varLength, bool sym256)
@@ -293,6 +306,7 @@ void TBitErrorForm::ShowResult()
                            at[static_cast<std::size_t>(span.Start + span.Length)] - at[static_cast<std::size_t>(span.Start)]);
     ShowTextMarks(TextMemo, marks);
     FiguresLabel->setText(FiguresText());
+    FitLeastSize();
 }
 
 QString TBitErrorForm::FiguresText() const

@@ -85,6 +85,7 @@ public:
 private:
     // Decodes the bits as they stand and shows everything.
     void ShowResult();
+    void FitLeastSize();
     QString FiguresText() const;
 
     BitErrorExperiment experiment_;

@@ -9,6 +9,7 @@
 #include "huffman/core/bit_error.h"
 #include "huffman/core/prefix_state.h"
 #include "huffman/ui/bit_error_form.h"
+#include "tests/support/clipped_texts.h"
 
 #include <QImage>
 #include <QTextCursor>
@@ -275,9 +276,11 @@ TEST_F(BitErrorFormTest, EveryControlShowsAtTheLeastSize)
     TBitErrorForm* view = openBitError();
     ASSERT_NE(view, nullptr);
     clickBit(view, 0);
-    view->resize(view->minimumSizeHint());
+    view->resize(view->minimumSize());
     QApplication::processEvents();
     EXPECT_EQ(LayoutFaults(view).join(QLatin1Char('\n')).toStdString(), "");
+    // Every wrapped line of the hint, the pack's line, the caption and the figures shows.
+    EXPECT_EQ(ShortWrappedTexts(view).join(QLatin1Char('\n')).toStdString(), "");
 }
 
 } // namespace

@@ -189,9 +189,10 @@ TEST(HuffmanInEnglish, CaptionsFitForEveryMethodAndTextsFollowTheLanguage)
         ASSERT_NE(bitError, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(bitError));
         bitError->BitsMemoClick(24);
-        bitError->resize(bitError->minimumSizeHint());
+        bitError->resize(bitError->minimumSize());
         QApplication::processEvents();
         EXPECT_EQ(ClippedInViews({bitError}).toStdString(), "") << name << ", a bit error";
+        EXPECT_EQ(ShortWrappedTexts(bitError).join(QLatin1Char('\n')).toStdString(), "") << name << ", a bit error";
         QString longText;
         for (int i = 0; i < 2000; ++i)
             longText += QStringLiteral("abracadabra ");

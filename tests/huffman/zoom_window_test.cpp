@@ -44,7 +44,8 @@ namespace {
 // The wrapped lines cut short, of the windows whose wrapped texts are held to their height.
 QStringList WrappedTextsOf(const QWidget* window)
 {
-    return qobject_cast<const TCompareForm*>(window) != nullptr ? ShortWrappedTexts(window) : QStringList();
+    const bool held = qobject_cast<const TCompareForm*>(window) != nullptr || qobject_cast<const TBitErrorForm*>(window) != nullptr;
+    return held ? ShortWrappedTexts(window) : QStringList();
 }
 
 // Each window's clipped captions and layout faults, under the window's title.
