@@ -22,6 +22,7 @@
 #include "huffman/ui/tree_form.h"
 #include "tests/support/clipped_texts.h"
 #include "tests/support/layout_faults.h"
+#include "tests/support/zoom_steps_test.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -88,20 +89,8 @@ void Press(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::C
     QTest::keyClick(widget, key, modifiers);
 }
 
-class HuffmanZoomTest : public ::testing::Test {
+class HuffmanZoomTest : public ZoomStepsTest {
 protected:
-    void SetUp() override
-    {
-        savedLocale_ = QLocale();
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        Zoom::Instance().Reset();
-    }
-    void TearDown() override
-    {
-        Zoom::Instance().Reset();
-        QLocale::setDefault(savedLocale_);
-    }
-
     std::unique_ptr<TMainForm> ShowForm()
     {
         auto form = std::make_unique<TMainForm>(&dialogs_);
@@ -113,7 +102,6 @@ protected:
         return form;
     }
 
-    QLocale savedLocale_;
     ScriptedDialogs dialogs_;
 };
 

@@ -14,6 +14,7 @@
 #include "rle/ui/hex_editor.h"
 #include "tests/support/clipped_texts.h"
 #include "tests/support/layout_faults.h"
+#include "tests/support/zoom_steps_test.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -107,20 +108,8 @@ std::string ChooseInMenu(QWidget* widget, int percent)
     return fault;
 }
 
-class RleZoomTest : public ::testing::Test {
+class RleZoomTest : public ZoomStepsTest {
 protected:
-    void SetUp() override
-    {
-        savedLocale_ = QLocale();
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-        Zoom::Instance().Reset();
-    }
-    void TearDown() override
-    {
-        Zoom::Instance().Reset();
-        QLocale::setDefault(savedLocale_);
-    }
-
     std::unique_ptr<TMainForm> ShowForm()
     {
         auto form = std::make_unique<TMainForm>(&dialogs_);
@@ -131,7 +120,6 @@ protected:
         return form;
     }
 
-    QLocale savedLocale_;
     ScriptedDialogs dialogs_;
 };
 
