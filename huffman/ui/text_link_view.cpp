@@ -57,7 +57,9 @@ void TTextLinkView::CodesSelectionChanged()
 
 bool TTextLinkView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == codes_->viewport() && event->type() == QEvent::MouseButtonRelease)
+    // The type first: the filter also sees the events of the viewport's destruction, when the
+    // pane around it is half gone and must not be asked for anything.
+    if (event->type() == QEvent::MouseButtonRelease && watched == codes_->viewport())
         CodesSelectionChanged();
     return QObject::eventFilter(watched, event);
 }

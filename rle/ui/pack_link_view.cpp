@@ -148,7 +148,9 @@ void TPackLinkView::CodeLineRewritten()
 
 bool TPackLinkView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == codeLine_->viewport() && event->type() == QEvent::MouseButtonRelease)
+    // The type first: the filter also sees the events of the viewport's destruction, when the
+    // pane around it is half gone and must not be asked for anything.
+    if (event->type() == QEvent::MouseButtonRelease && watched == codeLine_->viewport())
         CodeLineClicked();
     return QObject::eventFilter(watched, event);
 }
