@@ -23,17 +23,6 @@ namespace {
 
 class BitErrorFormTest : public HuffmanViewsTest {
 protected:
-    TBitErrorForm* openBitError()
-    {
-        key(Qt::Key_F10);
-        TBitErrorForm* form = form_->Views->BitErrorForm;
-        EXPECT_NE(form, nullptr);
-        if (form != nullptr) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
-        }
-        return form;
-    }
-
     static void clickBit(TBitErrorForm* view, std::int64_t bit)
     {
         const QPoint at = view->BitsMemo->BitPoint(bit);

@@ -26,14 +26,6 @@ using LetterCells = std::set<std::pair<QString, QString>>;
 
 class FanoFormTest : public HuffmanViewsTest {
 protected:
-    TFanoForm* openFano()
-    {
-        key(Qt::Key_F9);
-        TFanoForm* fano = form_->Views->FanoForm;
-        EXPECT_NE(fano, nullptr);
-        return fano;
-    }
-
     // The table's rows as (letter cell, column's text).
     static std::vector<std::pair<QString, QString>> rows(const TFanoForm* fano, int column)
     {

@@ -4,6 +4,7 @@
 
 #include "common/ui/cp1251_memo.h"
 #include "common/ui/scripted_dialogs.h"
+#include "huffman/ui/bit_error_form.h"
 #include "huffman/ui/compare_form.h"
 #include "huffman/ui/fano_form.h"
 #include "huffman/ui/main_form.h"
@@ -66,6 +67,25 @@ protected:
         key(Qt::Key_F8);
         EXPECT_NE(form_->Views->CompareForm, nullptr);
         return form_->Views->CompareForm;
+    }
+
+    TFanoForm* openFano()
+    {
+        key(Qt::Key_F9);
+        EXPECT_NE(form_->Views->FanoForm, nullptr);
+        return form_->Views->FanoForm;
+    }
+
+    // Waits until it shows: its bits are clicked at their painted places.
+    TBitErrorForm* openBitError()
+    {
+        key(Qt::Key_F10);
+        TBitErrorForm* form = form_->Views->BitErrorForm;
+        EXPECT_NE(form, nullptr);
+        if (form != nullptr) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
+        }
+        return form;
     }
 
     QStringList labels() const
