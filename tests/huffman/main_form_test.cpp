@@ -554,6 +554,10 @@ TEST_F(HuffmanFormTest, EveryControlShowsAtEverySizeAndSplitterPosition)
         if (c.then.isValid())
             form_->resize(c.then == least ? form_->minimumSize() : c.then);
         QApplication::processEvents();
+        // LZW's options raise the least width; on a real display the window manager grows the
+        // window to it a moment later, not within the call.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return form_->width() >= form_->minimumWidth() && form_->height() >= form_->minimumHeight(); }, 2000));
         const QStringList faults = LayoutFaults(form_.get());
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     }
